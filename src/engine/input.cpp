@@ -1,0 +1,46 @@
+#include "platform/input.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace ark {
+namespace {
+
+constexpr std::array<std::string_view, static_cast<int>(Key::F12) + 1> kKeyNames = {
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+    "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "Up", "Down", "Left", "Right", "Space", "Enter", "Escape", "Tab", "Backspace",
+    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
+
+std::optional<Key> KeyFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kKeyNames.size(); ++i)
+    if (SameLetters(kKeyNames[i], name)) return static_cast<Key>(i);
+  return std::nullopt;
+}
+
+std::string KeyName(Key key) { return std::string(kKeyNames[static_cast<int>(key)]); }
+
+void Input::Press(Key key) {
+  if (held_.insert(key).second) pressed_.insert(key);
+}
+
+void Input::Release(Key key) {
+  if (held_.erase(key)) released_.insert(key);
+}
+
+void Input::EndFrame() {
+  pressed_.clear();
+  released_.clear();
+}
+
+}  // namespace ark

@@ -1,0 +1,155 @@
+#include "platform/transform.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace ark {
+
+bool Transform::AcceptPose(bool finite, const char* what) const {
+  if (!finite)
+    Log::Error(std::string("A non-finite ") + what + " was set on object '" + owner_.name() +
+               "'; it is ignored and the object keeps its pose.");
+  return finite;
+}
+
+void Transform::SetLocalPosition(Vec3 position) {
+  if (!AcceptPose(IsFinite(position), "position")) return;
+  local_position_ = position;
+  ++version_;
+}
+
+void Transform::SetLocalRotation(Quat rotation) {
+  if (!AcceptPose(IsFinite(rotation) && glm::length(rotation) > 1e-6f, "rotation")) return;
+  local_rotation_ = glm::normalize(rotation);
+  ++version_;
+}
+
+void Transform::SetLocalScale(Vec3 scale) {
+  if (!AcceptPose(IsFinite(scale), "scale")) return;
+  local_scale_ = scale;
+  ++version_;
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+  Mat4 local = glm::translate(Mat4(1), local_position_) * glm::mat4_cast(local_rotation_) *
+               glm::scale(Mat4(1), local_scale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(local_position_) : local_position_;
+}
+
+Quat Transform::rotation() const {
+  return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * local_scale_ : local_scale_;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local_point) const {
+  return Vec3(localToWorldMatrix() * glm::vec4(local_point, 1));
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world_point) const {
+  return Vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world_point, 1));
+}
+
+Vec3 Transform::InverseTransformDirection(Vec3 world_direction) const {
+  return glm::inverse(rotation()) * world_direction;
+}
+
+void Transform::SetPosition(Vec3 position) {
+  if (!AcceptPose(IsFinite(position), "position")) return;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
+}
+
+void Transform::SetRotation(Quat rotation) {
+  if (!AcceptPose(IsFinite(rotation) && glm::length(rotation) > 1e-6f, "rotation")) return;
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+}
+
+void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
+  SetPosition(position);
+  SetRotation(rotation);
+}
+
+void Transform::LookAt(Vec3 world_point, Vec3 up) {
+  SetRotation(LookRotation(world_point - position(), up));
+}
+
+void Transform::Rotate(Vec3 local_euler_degrees) {
+  SetLocalRotation(local_rotation_ * EulerToQuat(local_euler_degrees));
+}
+
+void Transform::SetParent(Transform* new_parent, bool keep_world_pose) {
+  if (new_parent == parent_) return;
+  if (new_parent && (new_parent == this || new_parent->IsChildOf(*this))) {
+    Log::Error("Object '" + owner_.name() + "' cannot become a child of '" +
+               new_parent->owner_.name() + "', which is itself or below it; it keeps its parent.");
+    return;
+  }
+  const Vec3 world_position = position();
+  const Quat world_rotation = rotation();
+  const Vec3 world_scale = lossyScale();
+  Transform* old_parent = parent_;
+  DetachFromParent();
+  parent_ = new_parent;
+  if (new_parent) new_parent->children_.push_back(this);
+  if (keep_world_pose) {
+    SetPosition(world_position);
+    SetRotation(world_rotation);
+    const Vec3 parent_scale = parent_ ? parent_->lossyScale() : Vec3(1);
+    Vec3 scale = world_scale;
+    for (int axis = 0; axis < 3; ++axis)
+      if (parent_scale[axis] != 0) scale[axis] /= parent_scale[axis];
+    SetLocalScale(scale);
+  }
+  ++version_;
+  owner_.world().OnParentChanged(owner_, old_parent);
+}
+
+void Transform::DetachFromParent() {
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = nullptr;
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (Transform* child : children_) {
+    if (child->owner_.name() != head) continue;
+    if (slash == std::string_view::npos) return child;
+    if (Transform* found = child->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<int>(it - parent_->children_.begin());
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+}  // namespace ark

@@ -1,0 +1,88 @@
+#pragma once
+// Behaviour attached to a game object.
+//
+// Hooks, in the order the world calls them:
+//   Awake        once, when the component is created on an object active in the hierarchy
+//                (or when its object first becomes active);
+//   OnEnable     each time it becomes active and enabled;
+//   Start        once, before its first Update;
+//   FixedUpdate  each fixed step, before the physics step;
+//   OnTriggerEnter  after the physics step, once per begun trigger contact;
+//   Update, then resumed timed sequences and delayed calls, then LateUpdate, each frame;
+//   OnDisable    each time it stops being active and enabled;
+//   OnDestroy    once, when it is removed at the end of a frame.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/handle.h"
+#include "platform/time.h"
+
+namespace ark {
+
+class Collider;
+class GameObject;
+class Input;
+class Random;
+class SceneManager;
+class Transform;
+struct TypeInfo;
+
+class Component : public Object {
+ public:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+
+  bool enabled() const { return enabled_; }
+  /// Enables or disables this component alone; OnEnable/OnDisable run before it returns.
+  void SetEnabled(bool enabled);
+  /// Enabled and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const { return live_; }
+
+  /// The registered type of this component (for names of fields and operations); nullptr for
+  /// a type that was never registered.
+  const TypeInfo* type() const;
+  std::string typeName() const;
+
+  // Services of the world the component lives in.
+  Time& time() const;
+  Input& input() const;
+  Random& random() const;
+  SceneManager& scenes() const;
+
+  /// Starts a timed sequence owned by this component; it runs to its first wait at once.
+  void StartCoroutine(Task task);
+  void StopAllCoroutines();
+
+  /// Calls the registered operation `operation` of this component after `delay` seconds of
+  /// scaled time. An unknown name is logged and nothing is scheduled.
+  void Invoke(std::string_view operation, float delay);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view operation);
+  bool IsInvoking(std::string_view operation) const;
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // OnEnable has run and OnDisable has not run since
+  bool destroyed_ = false;
+  bool held_ = false;             // created while the world holds lifecycle hooks
+  std::size_t live_index_ = 0;    // position in the world's live list while live
+};
+
+}  // namespace ark

@@ -1,0 +1,254 @@
+#pragma once
+// The registry of component types: for each, its fields (set by the scene loader) and its
+// operations callable by name (delayed calls, interface controls bound in scene files, the
+// scenario runner). Each component type registers once, next to its class:
+//
+//   ARK_REGISTER_COMPONENT(Rotate, {
+//     t.Field("angle_y", &Rotate::angle_y);
+//     t.Op("Spin", &Rotate::Spin);
+//   })
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/math.h"
+
+namespace ark {
+
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, Asset };
+
+/// Assets (clips, sprites, ...) are named in scene files; an asset type says how a name is
+/// turned into a value by specialising this template with
+/// `static bool Assign(T& field, const std::string& name, std::string& error);`
+template <class T>
+struct AssetTraits;
+
+struct TypeInfo;
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind = FieldKind::Int;
+  bool list = false;                           // a std::vector of the kind
+  std::type_index component_type = typeid(void);         // ComponentRef: the referenced type
+  std::function<bool(const Component&)> is_target;        // ComponentRef: type test
+  std::vector<std::string> enum_names;         // Enum: names by value 0, 1, ...
+  std::function<void*(Component&)> address;    // the field, or its vector when `list`
+  std::function<void(void*, int)> set_enum;    // Enum only
+  std::function<int(const void*)> get_enum;    // Enum only
+  std::function<bool(void*, const std::string&, std::string&)> assign_asset;  // Asset only
+};
+
+enum class ArgKind { None, Bool, Int, Float, String, Object };
+using OpArg = std::variant<std::monostate, bool, int, float, std::string, Handle<GameObject>>;
+
+struct OperationInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<void(Component&, const OpArg&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::type_index base_type = typeid(void);  // registered base whose members are inherited
+  std::function<std::unique_ptr<Component>()> create;
+  std::function<bool(const Component&)> is_instance;
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+
+  /// Own fields and operations first, then the base type's.
+  const FieldInfo* FindField(std::string_view field) const;
+  const OperationInfo* FindOperation(std::string_view operation) const;
+  bool IsA(const TypeInfo& other) const;
+  const TypeInfo* base() const;
+};
+
+class Registry {
+ public:
+  static Registry& Instance();
+  /// A second registration under the same name is refused with an error line.
+  const TypeInfo* Add(TypeInfo info);
+  const TypeInfo* Find(std::string_view name) const;
+  const TypeInfo* Find(std::type_index type) const;
+  template <class T>
+  const TypeInfo* Find() const { return Find(std::type_index(typeid(T))); }
+  std::vector<const TypeInfo*> All() const;
+
+ private:
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+/// Calls the operation `name` of `component` with `arg`; false (and an error line naming the
+/// component's object, its type and the operation) when the operation is unknown or the
+/// argument does not fit.
+bool CallOperation(Component& component, std::string_view name, const OpArg& arg = {});
+
+namespace registry_detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+  using Element = T;
+};
+template <class T>
+struct IsHandle : std::false_type {};
+template <class T>
+struct IsHandle<Handle<T>> : std::true_type {
+  using Target = T;
+};
+template <class T, class = void>
+struct IsAsset : std::false_type {};
+template <class T>
+struct IsAsset<T, std::void_t<decltype(AssetTraits<T>::Assign)>> : std::true_type {};
+
+template <class A>
+constexpr ArgKind ArgKindOf() {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+  else if constexpr (std::is_integral_v<D>) return ArgKind::Int;
+  else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+  else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
+    return ArgKind::String;
+  else if constexpr (std::is_same_v<D, GameObject*> || std::is_same_v<D, Handle<GameObject>>)
+    return ArgKind::Object;
+  else static_assert(sizeof(D) == 0, "unsupported operation argument type");
+}
+
+template <class A>
+A ArgValue(const OpArg& arg) {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return std::get<bool>(arg);
+  else if constexpr (std::is_integral_v<D>) return static_cast<D>(std::get<int>(arg));
+  else if constexpr (std::is_floating_point_v<D>) return static_cast<D>(std::get<float>(arg));
+  else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
+    return std::get<std::string>(arg);
+  else if constexpr (std::is_same_v<D, GameObject*>) return std::get<Handle<GameObject>>(arg).get();
+  else return std::get<Handle<GameObject>>(arg);
+}
+
+void StartTask(Component& component, Task task);
+
+}  // namespace registry_detail
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  /// Inherit the fields and operations registered for the base type B.
+  template <class B>
+  void Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    info_.base_type = typeid(B);
+  }
+
+  template <class V>
+  void Field(std::string name, V T::*member) {
+    FieldInfo field;
+    field.name = std::move(name);
+    field.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+    if constexpr (registry_detail::IsVector<V>::value) {
+      field.list = true;
+      Describe<typename registry_detail::IsVector<V>::Element>(field);
+    } else {
+      Describe<V>(field);
+    }
+    info_.fields.push_back(std::move(field));
+  }
+
+  /// An enumeration field, written in scene files by name or by value.
+  template <class E>
+  void Enum(std::string name, E T::*member, std::vector<std::string> names) {
+    static_assert(std::is_enum_v<E>);
+    FieldInfo field;
+    field.name = std::move(name);
+    field.kind = FieldKind::Enum;
+    field.enum_names = std::move(names);
+    field.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+    field.set_enum = [](void* p, int v) { *static_cast<E*>(p) = static_cast<E>(v); };
+    field.get_enum = [](const void* p) { return static_cast<int>(*static_cast<const E*>(p)); };
+    info_.fields.push_back(std::move(field));
+  }
+
+  /// An operation with no argument or one; a member returning Task is started as a timed
+  /// sequence of the component.
+  template <class R>
+  void Op(std::string name, R (T::*method)()) {
+    AddOp(std::move(name), ArgKind::None, [method](Component& c, const OpArg&) {
+      Run<R>(c, [&] { return (static_cast<T&>(c).*method)(); });
+    });
+  }
+  template <class R, class A>
+  void Op(std::string name, R (T::*method)(A)) {
+    AddOp(std::move(name), registry_detail::ArgKindOf<A>(), [method](Component& c, const OpArg& a) {
+      Run<R>(c, [&] { return (static_cast<T&>(c).*method)(registry_detail::ArgValue<A>(a)); });
+    });
+  }
+
+ private:
+  template <class R, class F>
+  static void Run(Component& c, F&& invoke) {
+    if constexpr (std::is_same_v<R, Task>) registry_detail::StartTask(c, invoke());
+    else invoke();
+  }
+
+  void AddOp(std::string name, ArgKind arg, std::function<void(Component&, const OpArg&)> call) {
+    info_.operations.push_back({std::move(name), arg, std::move(call)});
+  }
+
+  template <class V>
+  static void Describe(FieldInfo& field) {
+    if constexpr (std::is_same_v<V, bool>) field.kind = FieldKind::Bool;
+    else if constexpr (std::is_same_v<V, int>) field.kind = FieldKind::Int;
+    else if constexpr (std::is_same_v<V, float>) field.kind = FieldKind::Float;
+    else if constexpr (std::is_same_v<V, std::string>) field.kind = FieldKind::String;
+    else if constexpr (std::is_same_v<V, Vec2>) field.kind = FieldKind::Vec2;
+    else if constexpr (std::is_same_v<V, Vec3>) field.kind = FieldKind::Vec3;
+    else if constexpr (std::is_same_v<V, Color>) field.kind = FieldKind::Color;
+    else if constexpr (std::is_same_v<V, Handle<GameObject>>) field.kind = FieldKind::ObjectRef;
+    else if constexpr (registry_detail::IsHandle<V>::value) {
+      using Target = typename registry_detail::IsHandle<V>::Target;
+      static_assert(std::is_base_of_v<Component, Target>);
+      field.kind = FieldKind::ComponentRef;
+      field.component_type = typeid(Target);
+      field.is_target = [](const Component& c) { return dynamic_cast<const Target*>(&c) != nullptr; };
+    } else if constexpr (registry_detail::IsAsset<V>::value) {
+      field.kind = FieldKind::Asset;
+      field.assign_asset = [](void* p, const std::string& name, std::string& error) {
+        return AssetTraits<V>::Assign(*static_cast<V*>(p), name, error);
+      };
+    } else {
+      static_assert(sizeof(V) == 0, "unsupported field type");
+    }
+  }
+
+  TypeInfo& info_;
+};
+
+template <class T>
+const TypeInfo* RegisterComponent(std::string name, void (*describe)(TypeBuilder<T>&)) {
+  TypeInfo info;
+  info.name = std::move(name);
+  info.type = typeid(T);
+  info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+  info.is_instance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  TypeBuilder<T> builder(info);
+  describe(builder);
+  return Registry::Instance().Add(std::move(info));
+}
+
+}  // namespace ark
+
+#define ARK_REGISTER_COMPONENT(Type, ...)                                              \
+  namespace {                                                                          \
+  const ::ark::TypeInfo* const ark_registered_##Type = ::ark::RegisterComponent<Type>( \
+      #Type, [](::ark::TypeBuilder<Type>& t) { (void)t; __VA_ARGS__ });                \
+  }

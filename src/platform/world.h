@@ -1,0 +1,164 @@
+#pragma once
+// The world: every object of the open scenes, the frame loop and the services components use.
+//
+// One frame (Step):
+//   1. input of this frame is already in `input()` (fed by the host);
+//   2. fixed steps while the accumulated scaled time allows: FixedUpdate, then each system's
+//      FixedStep (physics), then AfterFixedStep (trigger contacts);
+//   3. Start (first time) and Update of every live component;
+//   4. delayed calls and timed sequences whose wait is over;
+//   5. LateUpdate;
+//   6. systems render;
+//   7. objects destroyed during the frame are removed, then systems finish the frame (a
+//      pending scene load replaces the scene here).
+// Destruction comes last so that every step above sees the same objects, and a scene load
+// comes after it so that nothing of the old scene runs against the new one.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/scenes.h"
+#include "platform/time.h"
+
+namespace ark {
+
+/// A service with a place in the frame (physics, rendering, the scene manager). Systems run in
+/// the order they were added.
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void FixedStep(float /*dt*/) {}
+  virtual void AfterFixedStep() {}
+  virtual void Render() {}
+  virtual void EndFrame() {}
+};
+
+class Scheduler;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Objects.
+  /// A new active root object (or child of `parent`) with no components.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  /// Removes the object (with its subtree) or component at the end of this frame, or once
+  /// `delay` seconds of scaled time have passed.
+  void Destroy(Object& target, float delay = 0);
+  /// Removes at once; for tearing down scenes, not for game code in the middle of a frame.
+  void DestroyImmediate(GameObject& object);
+  bool IsDestroyPending(const Object& target) const;
+  Object* Resolve(ObjectId id) const;
+
+  std::vector<GameObject*> roots() const;
+  /// Active object with this name, or the object at a path of names "Root/Child/Leaf".
+  GameObject* Find(std::string_view name_or_path) const;
+  /// Like Find, but also inactive objects.
+  GameObject* FindIncludingInactive(std::string_view name_or_path) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType(bool include_inactive = false) const {
+    for (GameObject* root : roots())
+      if (T* found = root->GetComponentInChildren<T>(include_inactive)) return found;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool include_inactive = false) const {
+    std::vector<T*> found;
+    for (GameObject* root : roots())
+      for (T* c : root->GetComponentsInChildren<T>(include_inactive)) found.push_back(c);
+    return found;
+  }
+
+  /// While held, new objects and components wait for their Awake/OnEnable until the last
+  /// hold is released; the scene loader holds it so that every field is set before any hook.
+  void HoldLifecycle();
+  void ReleaseLifecycle();
+
+  // The frame.
+  /// Runs one frame of `unscaled_dt` seconds.
+  void Step(float unscaled_dt);
+  /// True while inside Step.
+  bool inFrame() const { return in_frame_; }
+
+  // Services.
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+  SceneManager& scenes();
+  void SetSceneManager(SceneManager* scenes) { scenes_ = scenes; }
+  Scheduler& scheduler() { return *scheduler_; }
+
+  /// Adds a system; the world owns it.
+  WorldSystem& AddSystem(std::unique_ptr<WorldSystem> system);
+  template <class T>
+  T* GetSystem() const {
+    for (const auto& s : systems_)
+      if (auto* typed = dynamic_cast<T*>(s.get())) return typed;
+    return nullptr;
+  }
+
+  /// Moves a root object into or out of the set kept across scene loads.
+  void SetSurvivesSceneLoad(GameObject& object, bool survives);
+  /// Destroys, at once, every root object not kept across scene loads.
+  void ClearScene();
+
+  // Engine internals used by GameObject, Component and the scheduler.
+  void OnComponentAttached(Component& component);
+  void RefreshActivation(GameObject& object);
+  void RefreshComponent(Component& component);
+  void OnParentChanged(GameObject& object, Transform* old_parent);
+
+ private:
+  struct Slot {
+    Object* object = nullptr;
+    std::unique_ptr<GameObject> owned;  // game objects are owned by their slot
+    std::uint32_t generation = 0;
+  };
+  struct PendingDestroy {
+    ObjectId id;
+    double due_time;  // scaled time; 0 = this frame
+  };
+
+  void Register(Object& object);
+  void Unregister(Object& object);
+  void RunFixedSteps();
+  void UpdateComponents();
+  void LateUpdateComponents();
+  void FixedUpdateComponents();
+  void RemoveDestroyed();
+  void DestroyNow(Object& target);
+  void TeardownObject(GameObject& object);
+  void TeardownComponent(Component& component);
+  void SetLive(Component& component, bool live);
+  void CompactLive();
+  GameObject* FindIn(std::string_view name_or_path, bool include_inactive) const;
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> free_slots_;
+  std::vector<GameObject*> roots_;  // in creation order
+  std::vector<Component*> live_;   // live components in the order they went live; null = gone
+  bool live_has_gaps_ = false;
+  std::vector<PendingDestroy> pending_destroy_;
+  std::vector<Handle<Component>> held_components_;
+  int lifecycle_holds_ = 0;
+  bool in_frame_ = false;
+
+  Time time_;
+  Input input_;
+  Random random_;
+  SceneManager* scenes_ = nullptr;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+};
+
+}  // namespace ark
