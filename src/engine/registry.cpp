@@ -66,12 +66,18 @@ namespace {
 
 bool ArgFits(ArgKind kind, const OpArg& arg) {
   switch (kind) {
-    case ArgKind::None: return std::holds_alternative<std::monostate>(arg);
-    case ArgKind::Bool: return std::holds_alternative<bool>(arg);
-    case ArgKind::Int: return std::holds_alternative<int>(arg);
-    case ArgKind::Float: return std::holds_alternative<float>(arg);
-    case ArgKind::String: return std::holds_alternative<std::string>(arg);
-    case ArgKind::Object: return std::holds_alternative<Handle<GameObject>>(arg);
+    case ArgKind::None:
+      return std::holds_alternative<std::monostate>(arg);
+    case ArgKind::Bool:
+      return std::holds_alternative<bool>(arg);
+    case ArgKind::Int:
+      return std::holds_alternative<int>(arg);
+    case ArgKind::Float:
+      return std::holds_alternative<float>(arg);
+    case ArgKind::String:
+      return std::holds_alternative<std::string>(arg);
+    case ArgKind::Object:
+      return std::holds_alternative<Handle<GameObject>>(arg);
   }
   return false;
 }
@@ -96,15 +102,36 @@ bool CallOperation(Component& component, std::string_view name, const OpArg& arg
   }
   const OpArg adapted = Adapt(op->arg, arg);
   if (!ArgFits(op->arg, adapted)) {
-    Log::Error("Operation " + where + " was given an argument of the wrong kind; nothing is called.");
+    Log::Error("Operation " + where +
+               " was given an argument of the wrong kind; nothing is called.");
     return false;
   }
   op->call(component, adapted);
   return true;
 }
 
+bool OperationBinding::Invoke() const {
+  GameObject* object = target.get();
+  if (!object) {
+    Log::Error("Bound operation '" + operation +
+               "' has no target object (it is missing or was destroyed); nothing is called.");
+    return false;
+  }
+  for (const auto& c : object->components()) {
+    const TypeInfo* type = c->type();
+    if (!type || (!component.empty() && type->name != component)) continue;
+    if (type->FindOperation(operation)) return CallOperation(*c, operation, arg);
+  }
+  Log::Error("Object '" + object->name() + "' has no component " +
+             (component.empty() ? std::string() : "'" + component + "' ") + "with operation '" +
+             operation + "'; nothing is called.");
+  return false;
+}
+
 namespace registry_detail {
-void StartTask(Component& component, Task task) { component.StartCoroutine(std::move(task)); }
+void StartTask(Component& component, Task task) {
+  component.StartCoroutine(std::move(task));
+}
 }  // namespace registry_detail
 
 }  // namespace ark

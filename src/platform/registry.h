@@ -22,7 +22,9 @@
 
 namespace ark {
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, Asset };
+enum class FieldKind {
+  Bool, Int, Float, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, Asset, Binding
+};
 
 /// Assets (clips, sprites, ...) are named in scene files; an asset type says how a name is
 /// turned into a value by specialising this template with
@@ -47,6 +49,19 @@ struct FieldInfo {
 
 enum class ArgKind { None, Bool, Int, Float, String, Object };
 using OpArg = std::variant<std::monostate, bool, int, float, std::string, Handle<GameObject>>;
+
+/// An operation bound by name to an object in a scene file, e.g. a control's press:
+/// {"target": "<ref>", "op": "SetLevelValue", "arg": 5}, optionally with "component": "Type".
+struct OperationBinding {
+  Handle<GameObject> target;
+  std::string component;  // type name; empty = the first component that has the operation
+  std::string operation;
+  OpArg arg;
+
+  /// Calls the operation; false (with an error line) when the target is gone or has no such
+  /// operation.
+  bool Invoke() const;
+};
 
 struct OperationInfo {
   std::string name;
@@ -214,6 +229,7 @@ class TypeBuilder {
     else if constexpr (std::is_same_v<V, Vec3>) field.kind = FieldKind::Vec3;
     else if constexpr (std::is_same_v<V, Color>) field.kind = FieldKind::Color;
     else if constexpr (std::is_same_v<V, Handle<GameObject>>) field.kind = FieldKind::ObjectRef;
+    else if constexpr (std::is_same_v<V, OperationBinding>) field.kind = FieldKind::Binding;
     else if constexpr (registry_detail::IsHandle<V>::value) {
       using Target = typename registry_detail::IsHandle<V>::Target;
       static_assert(std::is_base_of_v<Component, Target>);

@@ -1,0 +1,21 @@
+#include "platform/button.h"
+
+namespace ark {
+
+bool Button::Press() {
+  if (!isActiveAndEnabled() || !interactable) return false;
+  // Copies: a handler may switch screens, rebind this control or destroy it.
+  const std::vector<OperationBinding> bindings = onClick;
+  const auto listeners = listeners_;
+  for (const OperationBinding& binding : bindings) binding.Invoke();
+  for (const auto& listener : listeners) listener();
+  return true;
+}
+
+ARK_REGISTER_COMPONENT(Button, {
+  t.Field("interactable", &Button::interactable);
+  t.Field("onClick", &Button::onClick);
+  t.Op("Press", &Button::Press);
+})
+
+}  // namespace ark
