@@ -12,9 +12,17 @@ bool Button::Press() {
   return true;
 }
 
+Color Button::tint() const {
+  if (!interactable) return disabledColor;
+  if (isPressed()) return pressedColor;
+  return Color{};
+}
+
 ARK_REGISTER_COMPONENT(Button, {
   t.Field("interactable", &Button::interactable);
   t.Field("onClick", &Button::onClick);
+  t.Field("pressedColor", &Button::pressedColor);
+  t.Field("disabledColor", &Button::disabledColor);
   t.Op("Press", &Button::Press);
 })
 

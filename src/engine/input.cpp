@@ -38,9 +38,68 @@ void Input::Release(Key key) {
   if (held_.erase(key)) released_.insert(key);
 }
 
+const Pointer* Input::FindPointer(int id) const {
+  for (const Pointer& p : pointers_)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+Pointer* Input::MutablePointer(int id) {
+  return const_cast<Pointer*>(FindPointer(id));
+}
+
+bool Input::GetPointerDown() const {
+  return std::any_of(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return p.wentDown; });
+}
+
+bool Input::GetPointer() const {
+  return std::any_of(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return p.held; });
+}
+
+bool Input::GetPointerUp() const {
+  return std::any_of(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return p.wentUp; });
+}
+
+void Input::PointerDown(int id, Vec2 position) {
+  last_position_ = position;
+  Pointer* p = MutablePointer(id);
+  if (p && p->held) {
+    p->position = position;
+    return;
+  }
+  if (!p) {
+    pointers_.push_back(Pointer{id});
+    p = &pointers_.back();
+  }
+  // A pointer that came up earlier this frame and goes down again starts a new press.
+  *p = Pointer{id, position, position, true, true, false};
+}
+
+void Input::PointerMove(int id, Vec2 position) {
+  last_position_ = position;
+  if (Pointer* p = MutablePointer(id)) p->position = position;
+}
+
+void Input::PointerUp(int id, Vec2 position) {
+  Pointer* p = MutablePointer(id);
+  if (!p || !p->held) return;
+  last_position_ = position;
+  p->position = position;
+  p->held = false;
+  p->wentUp = true;
+}
+
+void Input::SetGamepadAxis(GamepadAxis axis, float value) {
+  const bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
+  axes_[static_cast<int>(axis)] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+}
+
 void Input::EndFrame() {
   pressed_.clear();
   released_.clear();
+  std::erase_if(pointers_, [](const Pointer& p) { return !p.held; });
+  for (Pointer& p : pointers_) p.wentDown = false;
+  scroll_delta_ = 0;
 }
 
 }  // namespace ark

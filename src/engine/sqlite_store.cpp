@@ -1,5 +1,7 @@
 #include "engine/sqlite_store.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -277,6 +279,13 @@ void SqliteStore::SetFloat(std::string_view key, float value) {
 }
 void SqliteStore::SetString(std::string_view key, std::string_view value) {
   Set(key, std::string(value));
+}
+
+std::vector<std::pair<std::string, StoredValue>> SqliteStore::Entries() const {
+  std::vector<std::pair<std::string, StoredValue>> entries(values_.begin(), values_.end());
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return entries;
 }
 
 bool SqliteStore::HasKey(std::string_view key) const {

@@ -52,12 +52,13 @@ class SqliteStore : public KeyValueStore {
   void SetString(std::string_view key, std::string_view value) override;
 
   bool HasKey(std::string_view key) const override;
+  std::vector<std::pair<std::string, StoredValue>> Entries() const override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
 
  private:
   // Alternatives in the order of the kinds' names in the file.
-  using Value = std::variant<std::int32_t, float, std::string>;
+  using Value = StoredValue;
 
   struct StringHash {
     using is_transparent = void;

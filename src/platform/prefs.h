@@ -8,8 +8,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace ark {
+
+/// A value as stored, of one of the three kinds.
+using StoredValue = std::variant<std::int32_t, float, std::string>;
 
 /// A store of values by key. A write is kept before it returns.
 class KeyValueStore {
@@ -27,6 +33,8 @@ class KeyValueStore {
   virtual void SetString(std::string_view key, std::string_view value) = 0;
 
   virtual bool HasKey(std::string_view key) const = 0;
+  /// Every stored key with its value, sorted by key (for state dumps and diagnostics).
+  virtual std::vector<std::pair<std::string, StoredValue>> Entries() const = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
 };

@@ -1,0 +1,98 @@
+#include "app/build_settings_file.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+
+namespace ark {
+namespace {
+
+struct SettingKey {
+  const char* name;
+  std::string BuildSettings::*member;
+};
+
+constexpr std::array<SettingKey, 7> kKeys = {{
+    {"ad_sdk_key", &BuildSettings::ad_sdk_key},
+    {"rewarded_unit_id", &BuildSettings::rewarded_unit_id},
+    {"developer_id", &BuildSettings::developer_id},
+    {"store_url_prefix", &BuildSettings::store_url_prefix},
+    {"privacy_policy_url", &BuildSettings::privacy_policy_url},
+    {"world_clock_url", &BuildSettings::world_clock_url},
+    {"application_id", &BuildSettings::application_id},
+}};
+
+std::string EnvironmentName(std::string_view key) {
+  std::string name = "ARK_";
+  for (char c : key) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+bool IsKnownKey(std::string_view key) {
+  return std::any_of(kKeys.begin(), kKeys.end(),
+                     [&](const SettingKey& k) { return key == k.name; });
+}
+
+// Takes the file's values for the keys the environment does not replace.
+void ReadFile(const std::filesystem::path& file, const std::vector<bool>& replaced,
+              BuildSettings& settings, std::vector<std::string>& errors) {
+  const std::string where = file.string();
+  const char* const fallback = "; only settings from the environment are used";
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(file, ignored)) {
+    errors.push_back(where + ": cannot be read" + fallback);
+    return;
+  }
+  toml::table table;
+  try {
+    table = toml::parse_file(where);
+  } catch (const toml::parse_error& e) {
+    errors.push_back(where + ":" + std::to_string(e.source().begin.line) + ": " +
+                     std::string(e.description()) + fallback);
+    return;
+  }
+  for (std::size_t i = 0; i < kKeys.size(); ++i) {
+    if (replaced[i]) continue;
+    const SettingKey& key = kKeys[i];
+    const toml::node* node = table.get(key.name);
+    if (!node) {
+      errors.push_back(where + ": key '" + key.name + "' is missing; it stays empty");
+    } else if (const auto* text = node->as_string()) {
+      settings.*key.member = text->get();
+    } else {
+      errors.push_back(where + ": key '" + key.name + "' is not a text; it stays empty");
+    }
+  }
+  for (const auto& [name, node] : table)
+    if (!IsKnownKey(name.str()))
+      errors.push_back(where + ": unknown key '" + std::string(name.str()) + "' is ignored");
+}
+
+}  // namespace
+
+EnvironmentLookup ProcessEnvironment() {
+  return [](const std::string& name) -> std::optional<std::string> {
+    const char* value = std::getenv(name.c_str());
+    if (!value) return std::nullopt;
+    return std::string(value);
+  };
+}
+
+BuildSettings ReadBuildSettings(const std::filesystem::path& file, const EnvironmentLookup& env,
+                                std::vector<std::string>& errors) {
+  BuildSettings settings;
+  std::vector<bool> replaced(kKeys.size(), false);
+  for (std::size_t i = 0; i < kKeys.size(); ++i) {
+    if (std::optional<std::string> value = env(EnvironmentName(kKeys[i].name))) {
+      settings.*kKeys[i].member = std::move(*value);
+      replaced[i] = true;
+    }
+  }
+  ReadFile(file, replaced, settings, errors);
+  return settings;
+}
+
+}  // namespace ark

@@ -1,0 +1,118 @@
+#include "app/game.h"
+
+#include <filesystem>
+#include <random>
+
+#include "app/build_settings_file.h"
+#include "app/stop_signal.h"
+#include "engine/scene_director.h"
+#include "engine/sqlite_store.h"
+#include "platform/application.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/stats.h"
+#include "platform/world.h"
+
+namespace ark {
+namespace {
+
+std::unique_ptr<FrameHost> HostFor(const Options& options, std::unique_ptr<FrameHost> host) {
+  if (host) return host;
+  if (!options.headless) Log::Info("no window system yet: running headless");
+  return std::make_unique<NullFrameHost>();
+}
+
+std::optional<float> FixedFrameTime(const Options& options, const FrameHost& host) {
+  if (options.frame_time) return options.frame_time;
+  if (host.realTime()) return std::nullopt;
+  return FrameClock::kHeadlessFrameTime;
+}
+
+}  // namespace
+
+Game::Game(Options options, std::unique_ptr<FrameHost> host)
+    : options_(std::move(options)),
+      host_(HostFor(options_, std::move(host))),
+      clock_(FixedFrameTime(options_, *host_)) {}
+
+Game::~Game() {
+  world_.reset();
+  if (PlayerPrefs::Installed() == store_.get()) PlayerPrefs::Install(nullptr);
+}
+
+bool Game::Start() {
+  Application::ResetQuit();  // a quit asked for by an earlier run in this process is over
+  InstallBuildSettings();
+  SetUp();
+  std::string error;  // the director has logged it
+  if (LoadScene(options_.scene, error)) return true;
+  Log::Error("the game ends: its first scene '" + options_.scene + "' did not load");
+  return false;
+}
+
+void Game::SetUp() {
+  // The store comes first: components may read stored values in Awake.
+  store_ = std::make_unique<SqliteStore>(options_.data_dir);
+  PlayerPrefs::Install(store_.get());
+
+  world_ = std::make_unique<World>();
+  world_->random().Seed(ChooseSeed());
+  // Systems take their turns in each frame in the order they are added here.
+  auto director = std::make_unique<SceneDirector>(*world_, options_.content_dir);
+  director_ = director.get();
+  world_->AddSystem(std::move(director));
+}
+
+void Game::InstallBuildSettings() const {
+  const auto file = std::filesystem::path(options_.content_dir) / "config.toml";
+  std::vector<std::string> errors;
+  BuildSettings::Install(ReadBuildSettings(file, ProcessEnvironment(), errors));
+  for (const std::string& error : errors) Log::Error("build settings: " + error);
+}
+
+std::uint64_t Game::ChooseSeed() const {
+  if (options_.seed) return *options_.seed;
+  const std::uint64_t seed = (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+  Log::Info("random seed " + std::to_string(seed) + " (pass --seed " + std::to_string(seed) +
+            " to replay this run)");
+  return seed;
+}
+
+KeyValueStore& Game::store() {
+  return *store_;
+}
+
+void Game::RunFrame() {
+  stats_.BeginFrame();
+  if (!host_->PollEvents(world_->input())) host_closed_ = true;
+  world_->Step(clock_.Next());
+  host_->Present();
+  stats_.EndFrame();
+}
+
+void Game::RunUntilStopped() {
+  while (stopReason() == StopReason::None &&
+         (!options_.frames || stats_.frames() < *options_.frames))
+    RunFrame();
+}
+
+Game::StopReason Game::stopReason() const {
+  if (StopSignalReceived()) return StopReason::Signal;
+  if (host_closed_) return StopReason::WindowClosed;
+  if (Application::quitRequested()) return StopReason::Quit;
+  return StopReason::None;
+}
+
+bool Game::LoadScene(std::string_view name_or_index, std::string& error) {
+  if (director_->LoadNow(name_or_index)) return true;
+  error = director_->lastError();
+  return false;
+}
+
+std::vector<std::string> Game::StatsLines() const {
+  std::vector<std::string> lines = {stats_.Summary()};
+  for (std::string& line : StatsReport::Lines()) lines.push_back(std::move(line));
+  return lines;
+}
+
+}  // namespace ark

@@ -1,0 +1,65 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <iostream>
+
+#include "engine/sqlite_store.h"
+
+namespace ark {
+namespace {
+
+const CLI::Validator kPositiveFinite(
+    [](std::string& text) -> std::string {
+      double value = 0;
+      if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value <= 0)
+        return "must be a number of seconds above 0, not " + text;
+      return {};
+    },
+    "SECONDS>0");
+
+void Describe(CLI::App& app, Options& o, std::string& log_level) {
+  app.add_flag("--headless", o.headless, "Run without a window or audio device");
+  app.add_option("--scene", o.scene, "First scene, by name or build index")->capture_default_str();
+  app.add_option("--data-dir", o.data_dir, "Directory of the preference store")
+      ->capture_default_str();
+  app.add_option("--content-dir", o.content_dir, "Directory of scenes, templates and config")
+      ->envname("ARK_CONTENT_DIR")
+      ->capture_default_str();
+  app.add_option("--dt", o.frame_time,
+                 "Fixed frame time in seconds (default: 1/60 headless, real time windowed)")
+      ->check(kPositiveFinite);
+  app.add_option("--seed", o.seed, "Seed of the random generator, to replay a run");
+  auto* frames = app.add_option("--frames", o.frames, "Run this many frames, then exit")
+                     ->check(CLI::NonNegativeNumber);
+  app.add_option("--script", o.script, "Run a scenario script, then exit")
+      ->check(CLI::ExistingFile)
+      ->excludes(frames);
+  app.add_option("--log-level", log_level, "Lowest level of log lines shown")
+      ->check(CLI::IsMember({"info", "error"}))
+      ->capture_default_str();
+  app.add_flag("--stats", o.stats, "Print frame count and timings at exit");
+  app.add_option("--screenshot", o.screenshot, "Save an image of the last frame to FILE");
+}
+
+}  // namespace
+
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options) {
+  options.data_dir = SqliteStore::DefaultDirectory();
+  options.content_dir = ARK_CONTENT_DIR;
+  std::string log_level = "info";
+  CLI::App app("Ark Hauler: drive animals to their new homes.", "ark-hauler");
+  Describe(app, options, log_level);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "ark-hauler: " << e.what() << "\n\n" << app.help();
+    return 2;
+  }
+  options.log_level = log_level == "error" ? LogLevel::Error : LogLevel::Info;
+  return std::nullopt;
+}
+
+}  // namespace ark

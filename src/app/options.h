@@ -1,0 +1,35 @@
+#pragma once
+// What one run of the program was asked to do, as read from the command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/log.h"
+
+namespace ark {
+
+struct Options {
+  bool headless = false;
+  /// Scene name or build index of the first scene.
+  std::string scene = "0";
+  /// Where the preference store lives.
+  std::string data_dir;
+  /// Root of scenes, templates and config.toml.
+  std::string content_dir;
+  /// Fixed frame time. [Units: s] [Limit: > 0] Without it: 1/60 s headless, real time windowed.
+  std::optional<float> frame_time;
+  std::optional<std::uint64_t> seed;
+  /// Frames to run before exiting; without it the run ends on a stop signal or script end.
+  std::optional<long long> frames;
+  std::string script;
+  LogLevel log_level = LogLevel::Info;
+  bool stats = false;
+  std::string screenshot;
+};
+
+/// Reads the command line into `options`. Returns the exit code when the program must end at
+/// once: 0 after printing help, 2 after printing what was wrong and the usage.
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options);
+
+}  // namespace ark

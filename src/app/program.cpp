@@ -1,0 +1,65 @@
+#include "app/program.h"
+
+#include <iostream>
+#include <optional>
+
+#include "app/game.h"
+#include "app/options.h"
+#include "app/script_parser.h"
+#include "app/script_runner.h"
+#include "app/stop_signal.h"
+#include "platform/log.h"
+
+namespace ark {
+namespace {
+
+// The script of --script, parsed whole before anything runs; nullopt after printing every
+// malformed line.
+std::optional<Script> ReadScript(const std::string& file) {
+  std::vector<ScriptError> errors;
+  Script script = LoadScript(file, errors);
+  for (const ScriptError& error : errors)
+    std::cerr << FormatScriptMessage(file, error.line, error.message) << '\n';
+  if (!errors.empty()) return std::nullopt;
+  return script;
+}
+
+int RunGame(Game& game, const std::optional<Script>& script, const LogCapture* log) {
+  if (!script) {
+    game.RunUntilStopped();
+    return 0;
+  }
+  ScriptRunner runner(game, *log);
+  const int code = runner.Run(*script);
+  if (code != 0) std::cerr << runner.failure() << '\n';
+  return code;
+}
+
+void Finish(Game& game) {
+  const Options& options = game.options();
+  if (!options.screenshot.empty()) game.host().SaveScreenshot(options.screenshot);
+  if (options.stats)
+    for (const std::string& line : game.StatsLines()) std::cout << line << '\n';
+}
+
+}  // namespace
+
+int RunProgram(int argc, const char* const* argv) {
+  Options options;
+  if (const std::optional<int> exit_code = ParseCommandLine(argc, argv, options)) return *exit_code;
+  Log::SetLevel(options.log_level);
+  std::optional<Script> script;
+  if (!options.script.empty() && !(script = ReadScript(options.script))) return 2;
+
+  // Scripts may expect any line logged from start-up on, so the capture comes first.
+  std::optional<LogCapture> log;
+  if (script) log.emplace().SetPassThrough(true);
+  InstallStopSignals();
+  Game game(std::move(options));
+  if (!game.Start()) return 1;
+  const int code = RunGame(game, script, log ? &*log : nullptr);
+  Finish(game);
+  return code;
+}
+
+}  // namespace ark

@@ -1,0 +1,91 @@
+#pragma once
+// Runs a parsed scenario script against a started game, one command after the other.
+//
+//   load SCENE            replaces the open scene at once (name or build index)
+//   frames N              runs N frames
+//   wait SECONDS          runs frames until SECONDS of scaled game time have passed; while the
+//                         game is paused (time scale 0) that never happens, so the step fails
+//                         after a cap of frames
+//   wait-real SECONDS     runs frames until SECONDS of unscaled time have passed
+//   press PATH            presses the Button of the object at PATH (inactive ones are found
+//                         too, but an inactive or non-interactable control refuses: failure)
+//   call PATH COMPONENT OPERATION [ARG]
+//                         calls a registered operation; an operation taking text receives ARG
+//                         as written, whatever it looks like
+//   key-down KEY          the key goes down for one frame (which runs) and is released before
+//                         the next one, which sees it come up
+//   hold KEY SECONDS      the key stays down for SECONDS of unscaled time, then is released
+//   set-pref KEY KIND V   stores V as an int, float or text
+//   expect-pref KEY V     the stored value, compared according to its stored kind: an int with
+//                         the integer V, a float with the number V (up to float rounding), a
+//                         text with V as written
+//   expect-active PATH B  whether the object is active in the hierarchy
+//   expect-text PATH T    the text of the object's Text
+//   expect-log T          some line logged since start-up (at the active log level) contains T
+//   screenshot FILE       asks the frame host for a picture
+//   dump FILE             writes the state as JSON (see state_dump.h)
+//   quit                  ends the run successfully; later commands do not run
+//
+// A stop (signal, closed window, the game's own quit) fails the next step that needs a frame;
+// steps that need none still run.
+
+#include <string>
+
+#include "app/script.h"
+
+namespace ark {
+
+class Game;
+class LogCapture;
+
+class ScriptRunner {
+ public:
+  ScriptRunner(Game& game, const LogCapture& log) : game_(game), log_(log) {}
+
+  /// 0 when every step passed or the script quit; 1 at the first failed step, whose message
+  /// ("script FILE:LINE: ...") is then in failure().
+  int Run(const Script& script);
+  const std::string& failure() const { return failure_; }
+
+  /// Frames a scaled wait may take per frame it would take at time scale 1, and frames it
+  /// may take in any case, before it fails.
+  static constexpr long long kWaitFramesPerExpected = 100;
+  static constexpr long long kWaitFramesAllowance = 600;
+
+ private:
+  struct StepResult {
+    bool quit = false;
+    std::string failure;  // empty: the step passed
+  };
+
+  StepResult Execute(const script::Load& step);
+  StepResult Execute(const script::Frames& step);
+  StepResult Execute(const script::Wait& step);
+  StepResult Execute(const script::WaitReal& step);
+  StepResult Execute(const script::Press& step);
+  StepResult Execute(const script::Call& step);
+  StepResult Execute(const script::KeyDown& step);
+  StepResult Execute(const script::Hold& step);
+  StepResult Execute(const script::SetPref& step);
+  StepResult Execute(const script::ExpectPref& step);
+  StepResult Execute(const script::ExpectActive& step);
+  StepResult Execute(const script::ExpectText& step);
+  StepResult Execute(const script::ExpectLog& step);
+  StepResult Execute(const script::Screenshot& step);
+  StepResult Execute(const script::Dump& step);
+  StepResult Execute(const script::Quit& step);
+
+  /// Runs one frame; false when the run was stopped instead (see Game::StopReason).
+  bool Frame();
+  /// The failure of a step whose frames were cut short by a stop.
+  StepResult Stopped() const;
+  /// Runs at least `minimum_frames` frames, and more until `seconds` of unscaled time have
+  /// passed; false when the run was stopped.
+  bool RunUnscaled(double seconds, int minimum_frames);
+
+  Game& game_;
+  const LogCapture& log_;
+  std::string failure_;
+};
+
+}  // namespace ark

@@ -1,0 +1,99 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/animation.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+
+namespace ark {
+namespace {
+
+float Ease(float t) { return t * t * (3 - 2 * t); }
+
+}  // namespace
+
+Animator::Value* Animator::Find(std::string_view name) {
+  for (Value& v : values_)
+    if (v.name == name) return &v;
+  return nullptr;
+}
+
+const Animator::Value* Animator::Find(std::string_view name) const {
+  return const_cast<Animator*>(this)->Find(name);
+}
+
+bool Animator::Declared(std::string_view name) const {
+  if (name.empty()) return false;
+  return name == onParameter || name == offParameter || name == speedParameter ||
+         std::find(parameters.begin(), parameters.end(), name) != parameters.end();
+}
+
+bool Animator::HasParameter(std::string_view name) const { return Declared(name); }
+
+void Animator::SetFloat(std::string_view name, float value) {
+  if (!Declared(name)) {
+    Log::Error("Animator on '" + gameObject().name() + "' has no parameter '" + std::string(name) +
+               "'; nothing is set.");
+    return;
+  }
+  if (!std::isfinite(value)) return;
+  if (Value* v = Find(name)) v->value = value;
+  else values_.push_back({std::string(name), value});
+}
+
+float Animator::GetFloat(std::string_view name) const {
+  const Value* v = Find(name);
+  return v ? v->value : 0.0f;
+}
+
+void Animator::SetBool(std::string_view name, bool value) { SetFloat(name, value ? 1.0f : 0.0f); }
+bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0; }
+
+bool Animator::On() const {
+  const bool on = onParameter.empty() || GetBool(onParameter);
+  return on && !(!offParameter.empty() && GetBool(offParameter));
+}
+
+void Animator::Apply() const {
+  GameObject* moved = target.get() ? target.get() : &gameObject();
+  const Vec3 value = glm::mix(offValue, onValue, Ease(progress_));
+  Transform& t = moved->transform();
+  switch (motion) {
+    case AnimatorMotion::Rotation: t.SetLocalEulerAngles(value); break;
+    case AnimatorMotion::Position: t.SetLocalPosition(value); break;
+    case AnimatorMotion::Scale: t.SetLocalScale(value); break;
+    case AnimatorMotion::None: break;
+  }
+}
+
+void Animator::LateUpdate() {
+  if (motion == AnimatorMotion::None) return;
+  const float speed = speedParameter.empty() ? 1.0f : std::max(GetFloat(speedParameter), 0.0f);
+  const float step = time().deltaTime() * speed / std::max(duration, 1e-3f);
+  if (pulse && On()) {
+    progress_ += direction_ * step;
+    if (progress_ >= 1) direction_ = -1;
+    if (progress_ <= 0) direction_ = 1;
+  } else {
+    progress_ += On() ? step : -step;
+    direction_ = 1;
+  }
+  progress_ = std::clamp(progress_, 0.0f, 1.0f);
+  Apply();
+}
+
+ARK_REGISTER_COMPONENT(Animator, {
+  t.Enum("motion", &Animator::motion, {"None", "Rotation", "Position", "Scale"});
+  t.Field("target", &Animator::target);
+  t.Field("onParameter", &Animator::onParameter);
+  t.Field("offParameter", &Animator::offParameter);
+  t.Field("offValue", &Animator::offValue);
+  t.Field("onValue", &Animator::onValue);
+  t.Field("duration", &Animator::duration);
+  t.Field("pulse", &Animator::pulse);
+  t.Field("speedParameter", &Animator::speedParameter);
+  t.Field("parameters", &Animator::parameters);
+})
+
+}  // namespace ark

@@ -1,0 +1,185 @@
+// Scene queries: overlap spheres and ray casts.
+
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/physics_convert.h"
+#include "engine/physics_world.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+
+namespace ark {
+namespace {
+
+// Bullet needs an end point; an unlimited ray reaches this far, well past any level.
+constexpr float kLongestRay = 100000;
+
+bool Wanted(const ColliderRecord& record, LayerMask mask, bool include_triggers) {
+  return ((mask >> record.collider->gameObject().layer()) & 1u) != 0 &&
+         (include_triggers || !record.trigger);
+}
+
+enum class Overlap { Outside, Inside, Unsure };
+
+// Where a box of bounds lies against the sphere.
+Overlap Classify(const btVector3& low, const btVector3& high, const btVector3& center, btScalar radius) {
+  btScalar nearest = 0;
+  btScalar farthest = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    const btScalar below = low[axis] - center[axis];
+    const btScalar above = center[axis] - high[axis];
+    const btScalar gap = std::max<btScalar>({below, above, 0});
+    const btScalar reach = std::max(std::abs(below), std::abs(above));
+    nearest += gap * gap;
+    farthest += reach * reach;
+  }
+  if (nearest > radius * radius) return Overlap::Outside;
+  return farthest <= radius * radius ? Overlap::Inside : Overlap::Unsure;
+}
+
+// Broadphase proxies whose bounds meet the sphere. Proxy bounds enclose their shapes, so a proxy
+// wholly outside or inside the sphere settles its shapes without a closer look.
+class SphereGather : public btBroadphaseAabbCallback {
+ public:
+  SphereGather(const btVector3& center, btScalar radius) : center_(center), radius_(radius) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const Overlap overlap = Classify(proxy->m_aabbMin, proxy->m_aabbMax, center_, radius_);
+    if (overlap != Overlap::Outside)
+      found.push_back({static_cast<const btCollisionObject*>(proxy->m_clientObject), overlap,
+                       proxy->m_collisionFilterGroup});
+    return true;
+  }
+
+  struct Candidate {
+    const btCollisionObject* object;
+    Overlap overlap;
+    int group;  // the layer of a collider's own object
+  };
+  std::vector<Candidate> found;
+
+ private:
+  btVector3 center_;
+  btScalar radius_;
+};
+
+class AnyContact : public btCollisionWorld::ContactResultCallback {
+ public:
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (point.getDistance() <= 0) touches = true;
+    return 0;
+  }
+  bool touches = false;
+};
+
+// The ray's nearest hit among the colliders the query asks for.
+class NearestHit : public btCollisionWorld::RayResultCallback {
+ public:
+  using Resolve = std::function<const ColliderRecord*(const btCollisionObject&, int)>;
+  NearestHit(Resolve resolve, LayerMask mask, bool include_triggers)
+      : resolve_(std::move(resolve)), mask_(mask), include_triggers_(include_triggers) {}
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {
+    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    const ColliderRecord* record = resolve_(*result.m_collisionObject, child);
+    if (!record || !Wanted(*record, mask_, include_triggers_)) return m_closestHitFraction;
+    m_closestHitFraction = result.m_hitFraction;
+    m_collisionObject = result.m_collisionObject;
+    collider = record->collider;
+    normal = normal_in_world
+                 ? result.m_hitNormalLocal
+                 : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    return result.m_hitFraction;
+  }
+
+  Collider* collider = nullptr;
+  btVector3 normal{0, 0, 0};
+
+ private:
+  Resolve resolve_;
+  LayerMask mask_;
+  bool include_triggers_;
+};
+
+}  // namespace
+
+std::vector<Collider*> BulletPhysics::OverlapSphere(Vec3 center, float radius, LayerMask mask,
+                                                    bool include_triggers) {
+  if (!IsFinite(center) || !std::isfinite(radius)) {
+    Log::Error("OverlapSphere was given centre " + DescribeVec(center) + " and radius " +
+               DescribeNumber(radius) + ", which must be finite; it finds nothing.");
+    return {};
+  }
+  if (radius < 0) return {};
+  SyncFresh();
+  const btVector3 at = ToBt(center);
+  const btVector3 extent(radius, radius, radius);
+  SphereGather gather(at, radius);
+  broadphase_.aabbTest(at - extent, at + extent, gather);
+
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+  // Only shapes whose bounds cross the sphere's surface need Bullet's exact test.
+  auto touches = [&](const btCollisionShape& shape, const btTransform& frame) {
+    btCollisionObject target;
+    target.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+    target.setWorldTransform(frame);
+    AnyContact contact;
+    world_.contactPairTest(&probe, &target, contact);
+    return contact.touches;
+  };
+  std::vector<Collider*> found;
+  for (const auto& [object, overlap, group] : gather.found) {
+    if (object->getUserIndex2() == kColliderObject) {
+      // Read from the object itself: the query's cost is in reaching memory.
+      const bool wanted = (static_cast<LayerMask>(group) & mask) != 0 &&
+                          (include_triggers || object->hasContactResponse());
+      if (wanted && (overlap == Overlap::Inside ||
+                     touches(*object->getCollisionShape(), object->getWorldTransform())))
+        found.push_back(static_cast<Collider*>(object->getUserPointer()));
+      continue;
+    }
+    const auto& body = *static_cast<const BodyRecord*>(object->getUserPointer());
+    for (std::size_t i = 0; i < body.parts.size(); ++i) {
+      const int child = static_cast<int>(i);
+      if (Wanted(*body.parts[i], mask, include_triggers) &&
+          touches(*body.compound->getChildShape(child),
+                  object->getWorldTransform() * body.compound->getChildTransform(child)))
+        found.push_back(body.parts[i]->collider);
+    }
+  }
+  return found;
+}
+
+bool BulletPhysics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float max_distance,
+                            LayerMask mask, bool include_triggers) {
+  if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(max_distance)) {
+    Log::Error("Raycast was given origin " + DescribeVec(origin) + ", direction " +
+               DescribeVec(direction) + " and length " + DescribeNumber(max_distance) +
+               ", which must be finite (the length may be infinite); it hits nothing.");
+    return false;
+  }
+  const float length = glm::length(direction);
+  if (length == 0 || max_distance < 0) return false;
+  SyncFresh();
+  const Vec3 unit = direction / length;
+  const float reach = std::min(max_distance, kLongestRay);
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + unit * reach);
+  NearestHit nearest([this](const btCollisionObject& o, int child) { return RecordAt(o, child); },
+                     mask, include_triggers);
+  world_.rayTest(from, to, nearest);
+  if (!nearest.collider) return false;
+  hit.distance = nearest.m_closestHitFraction * reach;
+  hit.point = origin + unit * hit.distance;
+  hit.normal = ToVec(nearest.normal.normalized());
+  hit.collider = nearest.collider;
+  return true;
+}
+
+}  // namespace ark

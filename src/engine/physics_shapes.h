@@ -1,0 +1,50 @@
+#pragma once
+// Bullet shapes built from collider components, with the checks that keep bad sizes out.
+
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/physics.h"
+
+namespace ark {
+
+enum class ShapeKind { None, Box, Sphere, Capsule, Mesh };
+
+ShapeKind ShapeKindOf(const Collider& collider);
+
+/// Everything a collider's shape is built from; when any of it changes the shape is rebuilt.
+struct ShapeKey {
+  ShapeKind kind = ShapeKind::None;
+  std::array<float, 9> values{};  // center, the kind's sizes, the transform's lossy scale
+  int direction = 0;
+  const Vec3* vertices = nullptr;
+  std::size_t vertex_count = 0;
+  const int* indices = nullptr;
+  std::size_t index_count = 0;
+  unsigned revision = 0;
+
+  /// Floats compare bit by bit, so that an unchanged NaN is not taken for a change.
+  bool operator==(const ShapeKey& other) const;
+};
+
+ShapeKey KeyOf(const Collider& collider, ShapeKind kind, Vec3 scale);
+
+/// A Bullet shape and the triangle data it reads (declared first, so it outlives the shape).
+struct BuiltShape {
+  std::vector<btScalar> vertices;
+  std::vector<int> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> mesh;
+  std::unique_ptr<btCollisionShape> shape;
+};
+
+/// The shape of `collider` at the lossy `scale` of its transform; nullptr when it has none: an
+/// error line names the object and the field when a size is zero, negative or not finite (or
+/// the collider has no shape kind); an empty mesh makes no shape silently.
+std::unique_ptr<BuiltShape> BuildShape(const Collider& collider, ShapeKind kind, Vec3 scale);
+
+}  // namespace ark

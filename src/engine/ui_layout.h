@@ -1,0 +1,37 @@
+#pragma once
+// Lays out every canvas for a screen size: places each widget in screen pixels (stored in its
+// RectTransform) and lists the drawable and pressable ones in drawing order. Needs no GL, so
+// headless runs lay out and hit-test the same way a window does.
+
+#include <vector>
+
+#include "platform/button.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace ark {
+
+struct UiElement {
+  GameObject* object = nullptr;
+  Rect rect;             // screen pixels
+  Rect clip;             // what lies outside is hidden and cannot be pressed
+  Vec2 scale{1, 1};      // screen pixels per canvas unit here
+  float alpha = 1;       // product of the canvas groups above
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  const Image* image = nullptr;
+  const Text* text = nullptr;
+  Button* button = nullptr;
+  Slider* slider = nullptr;
+};
+
+struct UiFrame {
+  Vec2 screen{0, 0};
+  std::vector<UiElement> elements;  // drawing order: last is on top
+};
+
+/// Lays out every active canvas of `world` for a screen of `screen` pixels into `frame`.
+void LayoutInterface(const World& world, Vec2 screen, UiFrame& frame);
+
+}  // namespace ark

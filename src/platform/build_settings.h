@@ -1,0 +1,30 @@
+#pragma once
+// Settings fixed for one build of the game: identifiers and addresses of the services it talks
+// to. The host reads them from content/config.toml (each can be overridden by an environment
+// variable) and installs them before the first scene loads; the game only reads them.
+
+#include <string>
+
+namespace ark {
+
+struct BuildSettings {
+  /// Key of the ad network account. Secret: never write it to the log.
+  std::string ad_sdk_key;
+  /// Ad unit that serves rewarded videos.
+  std::string rewarded_unit_id;
+  /// The maker's id in the application store, for the "more games" page.
+  std::string developer_id;
+  /// Address of a store page without the application id, e.g. "https://.../details?id=".
+  std::string store_url_prefix;
+  std::string privacy_policy_url;
+  /// Service that tells the current date, so daily prizes do not trust the device clock.
+  std::string world_clock_url;
+  /// The game's own id in the application store, e.g. "com.arkhauler.game".
+  std::string application_id;
+
+  /// The installed settings; all empty until the host installs them.
+  static const BuildSettings& Current();
+  static void Install(BuildSettings settings);
+};
+
+}  // namespace ark

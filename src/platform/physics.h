@@ -1,0 +1,138 @@
+#pragma once
+// Physics as game code sees it: colliders, rigid bodies, trigger contacts and scene queries.
+//
+// A collider with no Rigidbody on its object or an ancestor is static: it follows its transform
+// when code moves it but nothing ever pushes it. A Rigidbody gathers the colliders of its object
+// and its descendants (down to the next Rigidbody) into one body. Physics steps only in the
+// world's fixed steps; before each step bodies take the poses code gave their transforms, after
+// it moving bodies write their poses back, so children of a body move with it.
+//
+// Trigger contacts: when a trigger collider begins to overlap another collider (at least one of
+// the two belonging to a Rigidbody), OnTriggerEnter(other) runs once on every live component of
+// both objects, and of the Rigidbody's object when the collider sits on a child of it.
+
+#include <limits>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/layers.h"
+#include "platform/math.h"
+#include "platform/world.h"
+
+namespace ark {
+
+class Rigidbody;
+
+/// Base of the collider shapes. A plain Collider has no shape and takes no part in physics.
+class Collider : public Component {
+ public:
+  bool isTrigger = false;  // overlaps are reported, nothing is pushed
+  Vec3 center{0, 0, 0};    // offset of the shape in the object's local space
+
+  /// The enabled Rigidbody on this object or its nearest ancestor; nullptr for a static collider.
+  Rigidbody* attachedRigidbody() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class BoxCollider : public Collider {
+ public:
+  Vec3 size{1, 1, 1};  // [Units: m] [Limit: > 0 on every axis]
+};
+
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;  // [Units: m] [Limit: > 0]
+};
+
+class CapsuleCollider : public Collider {
+ public:
+  float radius = 0.5f;  // [Units: m] [Limit: > 0]
+  float height = 2;     // end to end, caps included [Units: m] [Limit: > 0]
+  int direction = 1;    // axis of the capsule: 0 x, 1 y, 2 z
+};
+
+/// A static triangle mesh (ground, roads, buildings). It cannot move with a Rigidbody.
+class MeshCollider : public Collider {
+ public:
+  std::vector<Vec3> vertices;  // local space
+  std::vector<int> indices;    // three per triangle, into `vertices`
+
+  /// Replaces the mesh; the collider takes the new shape at the next physics step.
+  void SetMesh(std::vector<Vec3> new_vertices, std::vector<int> new_indices);
+  /// Call after changing `vertices` or `indices` in place.
+  void MarkMeshChanged() { ++revision_; }
+  unsigned revision() const { return revision_; }
+
+ private:
+  unsigned revision_ = 0;
+};
+
+enum class ForceMode {
+  Force,           // newtons, spread over the next step
+  Acceleration,    // metres per second squared over the next step, whatever the mass
+  Impulse,         // newton seconds, at once
+  VelocityChange,  // metres per second, at once, whatever the mass
+};
+
+class Rigidbody : public Component {
+ public:
+  float mass = 1;        // [Units: kg] [Limit: > 0]
+  bool isKinematic = false;  // moved only by code, pushes others
+  bool useGravity = true;
+  bool freezeRotation = false;
+  float drag = 0;            // linear damping [Units: 1/s] [Limit: >= 0]
+  float angularDrag = 0.05f;  // [Units: 1/s] [Limit: >= 0]
+
+  Vec3 velocity() const;  // [Units: m/s]
+  void SetVelocity(Vec3 velocity);
+  Vec3 angularVelocity() const;  // [Units: rad/s]
+  void SetAngularVelocity(Vec3 velocity);
+  void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
+
+  void Sleep();
+  void WakeUp();
+  bool IsSleeping() const;
+  /// Sets `isKinematic` and applies it at once.
+  void SetKinematic(bool kinematic);
+  /// Kinematic: moves there during the next step, pushing what is in the way. Otherwise the
+  /// body is placed there before the next step.
+  void MovePosition(Vec3 position);
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+struct RaycastHit {
+  Vec3 point{0, 0, 0};
+  Vec3 normal{0, 0, 0};
+  float distance = 0;  // from the ray's origin [Units: m]
+  Collider* collider = nullptr;
+};
+
+/// The physics of one world. Reach it with Physics::Get, which installs it on first use.
+class Physics : public WorldSystem {
+ public:
+  static Physics& Get(World& world);
+
+  virtual Vec3 gravity() const = 0;
+  /// Non-finite values are refused with an error line.
+  virtual void SetGravity(Vec3 gravity) = 0;
+
+  /// Every layer collides with every layer until told otherwise; queries ignore this table.
+  virtual void IgnoreLayerCollision(int layer_a, int layer_b, bool ignore = true) = 0;
+  virtual bool GetIgnoreLayerCollision(int layer_a, int layer_b) const = 0;
+
+  /// Colliders whose shapes touch or lie inside the sphere, on objects of the `mask` layers.
+  virtual std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
+                                               LayerMask mask = kAllLayers,
+                                               bool include_triggers = true) = 0;
+  /// The nearest collider along the ray within `max_distance`; false when there is none.
+  /// A ray that starts inside a shape does not hit that shape.
+  virtual bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
+                       float max_distance = std::numeric_limits<float>::infinity(), LayerMask mask = kAllLayers,
+                       bool include_triggers = true) = 0;
+};
+
+}  // namespace ark

@@ -1,0 +1,101 @@
+#include "app/build_settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+
+#include "../engine/temp_dir.h"
+
+namespace ark {
+namespace {
+
+EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> values) {
+  return [values = std::move(values)](const std::string& name) -> std::optional<std::string> {
+    const auto found = values.find(name);
+    if (found == values.end()) return std::nullopt;
+    return found->second;
+  };
+}
+
+std::filesystem::path WriteFile(const TempDir& dir, const std::string& text) {
+  const auto path = dir.path() / "config.toml";
+  std::ofstream(path) << text;
+  return path;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  return all;
+}
+
+TEST(BuildSettingsFile, ShippedConfigurationHasEveryKeyAndADevelopmentAdKey) {
+  std::vector<std::string> errors;
+  const BuildSettings s = ReadBuildSettings(std::filesystem::path(ARK_CONTENT_DIR) / "config.toml",
+                                            FakeEnvironment({}), errors);
+  EXPECT_TRUE(errors.empty()) << Joined(errors);
+  EXPECT_TRUE(std::regex_match(s.ad_sdk_key, std::regex("[A-Za-z0-9_-]{86}")));
+  EXPECT_NE(s.ad_sdk_key.find("DEV"), std::string::npos);
+  EXPECT_EQ(s.application_id, "com.arkhauler.game");
+  for (const std::string* value : {&s.rewarded_unit_id, &s.developer_id, &s.store_url_prefix,
+                                   &s.privacy_policy_url, &s.world_clock_url})
+    EXPECT_FALSE(value->empty());
+}
+
+TEST(BuildSettingsFile, EnvironmentReplacesKeysEvenWhenTheFileLacksThem) {
+  TempDir dir;
+  const auto file = WriteFile(dir, "ad_sdk_key = \"from-file\"\napplication_id = \"com.file\"\n");
+  std::vector<std::string> errors;
+  const BuildSettings s = ReadBuildSettings(
+      file, FakeEnvironment({{"ARK_AD_SDK_KEY", "from-env"}, {"ARK_REWARDED_UNIT_ID", "unit-env"}}),
+      errors);
+  EXPECT_EQ(s.ad_sdk_key, "from-env");
+  EXPECT_EQ(s.rewarded_unit_id, "unit-env");
+  EXPECT_EQ(s.application_id, "com.file");
+  // Missing in the file and not replaced: the four other keys are reported, the replaced not.
+  EXPECT_EQ(errors.size(), 4u) << Joined(errors);
+  EXPECT_EQ(Joined(errors).find("rewarded_unit_id"), std::string::npos);
+}
+
+TEST(BuildSettingsFile, ProblemsNameFileAndKeyButNeverTheValue) {
+  TempDir dir;
+  const std::string secret = "SECRET-KEY-VALUE";
+  const auto file = WriteFile(dir,
+                              "ad_sdk_key = 42\n"
+                              "rewarded_unit_id = \"" +
+                                  secret +
+                                  "\"\n"
+                                  "developer_id = \"d\"\nstore_url_prefix = \"s\"\n"
+                                  "privacy_policy_url = \"p\"\nworld_clock_url = \"w\"\n"
+                                  "application_id = \"a\"\nad_sdk_kee = \"" +
+                                  secret + "\"\n");
+  std::vector<std::string> errors;
+  const BuildSettings s = ReadBuildSettings(file, FakeEnvironment({}), errors);
+  EXPECT_TRUE(s.ad_sdk_key.empty());
+  ASSERT_EQ(errors.size(), 2u) << Joined(errors);
+  EXPECT_NE(errors[0].find(file.string() + ": key 'ad_sdk_key' is not a text"), std::string::npos);
+  EXPECT_NE(errors[1].find("unknown key 'ad_sdk_kee'"), std::string::npos);
+  EXPECT_EQ(Joined(errors).find(secret), std::string::npos);
+}
+
+TEST(BuildSettingsFile, BrokenOrMissingFileIsOneErrorWithItsPlace) {
+  TempDir dir;
+  const auto file = WriteFile(dir, "ad_sdk_key = \"a\"\napplication_id = \n");
+  std::vector<std::string> errors;
+  const BuildSettings s =
+      ReadBuildSettings(file, FakeEnvironment({{"ARK_APPLICATION_ID", "com.env"}}), errors);
+  ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+  EXPECT_EQ(errors[0].rfind(file.string() + ":2:", 0), 0u) << errors[0];
+  EXPECT_EQ(s.application_id, "com.env");
+  EXPECT_TRUE(s.ad_sdk_key.empty());
+
+  errors.clear();
+  ReadBuildSettings(dir.path() / "absent.toml", FakeEnvironment({}), errors);
+  ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+  EXPECT_EQ(errors[0].rfind((dir.path() / "absent.toml").string() + ": cannot be read", 0), 0u);
+}
+
+}  // namespace
+}  // namespace ark

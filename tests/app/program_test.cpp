@@ -1,0 +1,182 @@
+// The game binary end to end: command line, exit codes, scripts, and values kept across runs.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../engine/temp_dir.h"
+
+extern char** environ;
+
+namespace ark {
+namespace {
+
+struct Outcome {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs the game binary with its output in files of `dir`, and the user's data directory
+// pointed into `dir` too, so no run can touch real saved values.
+class GameProcess {
+ public:
+  GameProcess(const TempDir& dir, std::vector<std::string> args) : dir_(dir) {
+    std::vector<std::string> env = {"XDG_DATA_HOME=" + (dir.path() / "xdg").string(),
+                                    "HOME=" + dir.path().string()};
+    for (char** e = environ; *e; ++e)
+      if (std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0 &&
+          std::string_view(*e).rfind("HOME=", 0) != 0)
+        env.emplace_back(*e);
+    args.insert(args.begin(), ARK_GAME_BINARY);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, Out().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, Err().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const auto argv = Pointers(args);
+    const auto envp = Pointers(env);
+    if (posix_spawn(&pid_, ARK_GAME_BINARY, &files, nullptr, argv.data(), envp.data()) != 0)
+      ADD_FAILURE() << "cannot start " << ARK_GAME_BINARY;
+    posix_spawn_file_actions_destroy(&files);
+  }
+
+  Outcome Wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadAll(Out()),
+            ReadAll(Err())};
+  }
+  pid_t pid() const { return pid_; }
+  std::string err() const { return ReadAll(Err()); }
+
+ private:
+  static std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& t : texts) pointers.push_back(t.data());
+    pointers.push_back(nullptr);
+    return pointers;
+  }
+  std::string Out() const { return (dir_.path() / "stdout.txt").string(); }
+  std::string Err() const { return (dir_.path() / "stderr.txt").string(); }
+
+  const TempDir& dir_;
+  pid_t pid_ = -1;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  Outcome Run(std::vector<std::string> args) { return GameProcess(out, std::move(args)).Wait(); }
+
+  // A headless run of the fixture content with the given script and this test's data dir.
+  Outcome RunScript(const std::string& name, const std::string& text) {
+    const std::string file = (scripts.path() / name).string();
+    std::ofstream(file) << text;
+    return Run(
+        {"--headless", "--content-dir", Fixtures(), "--data-dir", DataDir(), "--script", file});
+  }
+
+  static std::string Fixtures() { return std::string(ARK_TEST_FIXTURES) + "/app"; }
+  std::string DataDir() const { return (data.path() / "saves").string(); }
+
+  TempDir data;
+  TempDir scripts;
+  TempDir out;
+};
+
+TEST_F(ProgramTest, HelpListsTheOptionsAndABadOptionPrintsUsageWithCode2) {
+  const Outcome help = Run({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  for (const char* option :
+       {"--headless", "--scene", "--data-dir", "--content-dir", "--dt", "--seed", "--frames",
+        "--script", "--log-level", "--stats", "--screenshot"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--fly"},
+                                              {"--dt", "0"},
+                                              {"--dt", "nan"},
+                                              {"--frames", "-3"},
+                                              {"--log-level", "loud"},
+                                              {"--frames", "5", "--script", "/dev/null"},
+                                              {"--script", "/nonexistent/scenario.txt"}}) {
+    const Outcome outcome = Run(bad);
+    EXPECT_EQ(outcome.exit_code, 2) << bad[0];
+    EXPECT_NE(outcome.err.find("Usage:"), std::string::npos) << bad[0] << ": " << outcome.err;
+  }
+}
+
+TEST_F(ProgramTest, ShippedGameRunsFixedFramesHeadlessAndReportsStats) {
+  const Outcome outcome =
+      Run({"--headless", "--frames", "120", "--stats", "--data-dir", DataDir(), "--seed", "1"});
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  EXPECT_TRUE(
+      std::regex_match(outcome.out, std::regex("frames=120 wall_us=[0-9]+ per_frame_us=[0-9.]+\n")))
+      << outcome.out;
+  EXPECT_NE(outcome.err.find("is open"), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.err.find("build settings"), std::string::npos) << outcome.err;
+}
+
+TEST_F(ProgramTest, StoredValuesSurviveARestartAndAMalformedScriptRunsNothing) {
+  const Outcome first = RunScript("set.txt",
+                                  "set-pref coins int 250\n"
+                                  "set-pref name text \"Ann Lee\"\n"
+                                  "set-pref volume float 0.75\n"
+                                  "frames 2\n");
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+
+  const Outcome malformed =
+      RunScript("bad.txt", "set-pref coins int 9\nframes many\n\njump high\n");
+  EXPECT_EQ(malformed.exit_code, 2);
+  const std::string bad = (scripts.path() / "bad.txt").string();
+  EXPECT_NE(malformed.err.find("script " + bad + ":2: 'frames' needs a whole number"),
+            std::string::npos)
+      << malformed.err;
+  EXPECT_NE(malformed.err.find("script " + bad + ":4: unknown command 'jump'"), std::string::npos);
+
+  const Outcome second = RunScript("expect.txt",
+                                   "expect-pref coins 250\n"
+                                   "expect-pref name \"Ann Lee\"\n"
+                                   "expect-pref volume 0.75\n");
+  EXPECT_EQ(second.exit_code, 0) << second.err;
+
+  const Outcome wrong = RunScript("wrong.txt", "frames 1\nexpect-pref coins 251\nquit\n");
+  EXPECT_EQ(wrong.exit_code, 1);
+  const std::string file = (scripts.path() / "wrong.txt").string();
+  EXPECT_NE(wrong.err.find("script " + file + ":2: expected coins = 251 but found 250 (int)\n"),
+            std::string::npos)
+      << wrong.err;
+}
+
+TEST_F(ProgramTest, TerminateSignalEndsAnEndlessRunWithCode0) {
+  GameProcess game(out,
+                   {"--headless", "--content-dir", Fixtures(), "--data-dir", DataDir(), "--stats"});
+  // Wait until the first scene is open, so the signal arrives while frames run.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (game.err().find("is open") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  kill(game.pid(), SIGTERM);
+  const Outcome outcome = game.Wait();
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  EXPECT_EQ(outcome.out.rfind("frames=", 0), 0u) << outcome.out;
+}
+
+}  // namespace
+}  // namespace ark

@@ -1,0 +1,182 @@
+#include "app/script_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/script_words.h"
+
+namespace ark {
+namespace {
+
+using namespace script;
+
+Script ParseClean(const std::string& text) {
+  std::vector<ScriptError> errors;
+  Script parsed = ParseScript(text, "test.script", errors);
+  for (const ScriptError& e : errors) ADD_FAILURE() << "line " << e.line << ": " << e.message;
+  return parsed;
+}
+
+TEST(ScriptWords, QuotesKeepSpacesAndEscapesAndCommentsEndTheLine) {
+  std::vector<ScriptWord> words;
+  std::string error;
+  ASSERT_TRUE(SplitScriptLine(
+      R"(expect-text  "Canvas/Title" "Say \"hi\" \\ # not a comment" # note)", words, error));
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[0].text, "expect-text");
+  EXPECT_FALSE(words[0].quoted);
+  EXPECT_EQ(words[1].text, "Canvas/Title");
+  EXPECT_EQ(words[2].text, R"(Say "hi" \ # not a comment)");
+  EXPECT_TRUE(words[2].quoted);
+
+  ASSERT_TRUE(SplitScriptLine("call A B#C Op", words, error));  // '#' inside a word is kept
+  EXPECT_EQ(words[2].text, "B#C");
+  ASSERT_TRUE(SplitScriptLine("expect-text A \"\"", words, error));
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[2].text, "");
+  EXPECT_FALSE(SplitScriptLine("expect-log \"never closed", words, error));
+}
+
+TEST(ScriptParser, EveryCommandParsesIntoItsStep) {
+  const Script s = ParseClean(R"(# a scenario
+load MenuScene
+
+frames 30
+wait 1.5
+wait-real 0.25
+press "Canvas/Main Menu/Play"
+call Manager LevelManager SetLevel 3
+key-down space
+hold W 2
+set-pref coins int -7
+set-pref volume float 0.5
+set-pref name text "Ann Lee"
+expect-pref coins -7
+expect-active Canvas/Pause false
+expect-text Canvas/Title "Ark Hauler"
+expect-log "scene loaded"
+screenshot out.png
+dump state.json
+quit
+)");
+  ASSERT_EQ(s.commands.size(), 18u);
+  EXPECT_EQ(s.file, "test.script");
+  EXPECT_EQ(s.commands[0].line, 2);
+  EXPECT_EQ(std::get<Load>(s.commands[0].action).scene, "MenuScene");
+  EXPECT_EQ(s.commands[1].line, 4);  // the blank line counts
+  EXPECT_EQ(std::get<Frames>(s.commands[1].action).count, 30);
+  EXPECT_DOUBLE_EQ(std::get<Wait>(s.commands[2].action).seconds, 1.5);
+  EXPECT_DOUBLE_EQ(std::get<WaitReal>(s.commands[3].action).seconds, 0.25);
+  EXPECT_EQ(std::get<Press>(s.commands[4].action).path, "Canvas/Main Menu/Play");
+  const auto& call = std::get<Call>(s.commands[5].action);
+  EXPECT_EQ(call.path, "Manager");
+  EXPECT_EQ(call.component, "LevelManager");
+  EXPECT_EQ(call.operation, "SetLevel");
+  EXPECT_EQ(call.argument.kind, Argument::Kind::Int);
+  EXPECT_EQ(call.argument.int_value, 3);
+  EXPECT_EQ(std::get<KeyDown>(s.commands[6].action).key, Key::Space);
+  EXPECT_EQ(std::get<Hold>(s.commands[7].action).key, Key::W);
+  EXPECT_DOUBLE_EQ(std::get<Hold>(s.commands[7].action).seconds, 2);
+  EXPECT_EQ(std::get<SetPref>(s.commands[8].action).value, PrefValue(std::int32_t{-7}));
+  EXPECT_EQ(std::get<SetPref>(s.commands[9].action).value, PrefValue(0.5f));
+  EXPECT_EQ(std::get<SetPref>(s.commands[10].action).value, PrefValue(std::string("Ann Lee")));
+  EXPECT_EQ(std::get<ExpectPref>(s.commands[11].action).expected, "-7");
+  EXPECT_FALSE(std::get<ExpectActive>(s.commands[12].action).active);
+  EXPECT_EQ(std::get<ExpectText>(s.commands[13].action).text, "Ark Hauler");
+  EXPECT_EQ(std::get<ExpectLog>(s.commands[14].action).fragment, "scene loaded");
+  EXPECT_EQ(std::get<Screenshot>(s.commands[15].action).file, "out.png");
+  EXPECT_EQ(std::get<Dump>(s.commands[16].action).file, "state.json");
+  EXPECT_TRUE(std::holds_alternative<Quit>(s.commands[17].action));
+}
+
+TEST(ScriptParser, CallArgumentKindFollowsItsForm) {
+  struct Case {
+    const char* word;
+    Argument::Kind kind;
+  };
+  const Case cases[] = {
+      {"5", Argument::Kind::Int},
+      {"-12", Argument::Kind::Int},
+      {"0.5", Argument::Kind::Float},
+      {"1e3", Argument::Kind::Float},
+      {"true", Argument::Kind::Bool},
+      {"false", Argument::Kind::Bool},
+      {"@Canvas/Menu", Argument::Kind::Object},
+      {"hello", Argument::Kind::Text},
+      {"\"5\"", Argument::Kind::Text},
+      {"@", Argument::Kind::Text},
+      {"99999999999", Argument::Kind::Float},  // beyond 32 bits: not an integer
+  };
+  for (const Case& c : cases) {
+    const Script s = ParseClean(std::string("call A B Op ") + c.word);
+    ASSERT_EQ(s.commands.size(), 1u) << c.word;
+    const Argument& arg = std::get<Call>(s.commands[0].action).argument;
+    EXPECT_EQ(arg.kind, c.kind) << c.word;
+  }
+  const Script bare = ParseClean("call A B Op");
+  EXPECT_EQ(std::get<Call>(bare.commands[0].action).argument.kind, Argument::Kind::None);
+  const Script path = ParseClean("call A B Op @Canvas/Menu");
+  EXPECT_EQ(std::get<Call>(path.commands[0].action).argument.text, "@Canvas/Menu");
+}
+
+TEST(ScriptParser, MalformedLinesAreEachReportedWithTheirLineNumber) {
+  struct Case {
+    const char* line;
+    const char* message;  // a fragment of the expected message
+  };
+  const Case cases[] = {
+      {"jump 3", "unknown command 'jump'"},
+      {"frames", "'frames' was given 0 arguments; write frames N"},
+      {"frames 1 2", "'frames' was given 2 arguments"},
+      {"frames -1", "whole number of frames"},
+      {"frames 2.5", "whole number of frames"},
+      {"wait soon", "number of seconds (0 or more), not 'soon'"},
+      {"wait -1", "number of seconds"},
+      {"wait nan", "number of seconds"},
+      {"wait-real inf", "number of seconds"},
+      {"key-down Hyper", "does not know the key 'Hyper'"},
+      {"hold W", "'hold' was given 1 arguments"},
+      {"hold W long", "number of seconds"},
+      {"set-pref coins int 1.5", "32-bit integer"},
+      {"set-pref coins int 3000000000", "32-bit integer"},
+      {"set-pref coins float 1e40", "finite number"},
+      {"set-pref coins bool 1", "kind int, float or text, not 'bool'"},
+      {"expect-active Canvas yes", "true or false, not 'yes'"},
+      {"expect-text Canvas/Title", "write expect-text OBJECT_PATH \"TEXT\""},
+      {"call A B", "write call OBJECT_PATH COMPONENT OPERATION [ARG]"},
+      {"call A B Op 1 2", "'call' was given 5 arguments"},
+      {"quit now", "'quit' was given 1 arguments"},
+      {"expect-log \"open", "quote opened here is not closed"},
+  };
+  for (const Case& c : cases) {
+    // A good line before the bad one, so the number reported is the bad line's own.
+    std::vector<ScriptError> errors;
+    const Script s = ParseScript(std::string("frames 1\n\n") + c.line + "\n", "f", errors);
+    ASSERT_EQ(errors.size(), 1u) << c.line;
+    EXPECT_EQ(errors[0].line, 3) << c.line;
+    EXPECT_NE(errors[0].message.find(c.message), std::string::npos)
+        << c.line << " gave: " << errors[0].message;
+    EXPECT_EQ(s.commands.size(), 1u) << c.line;
+  }
+}
+
+TEST(ScriptParser, ReportsEveryMalformedLineAndFormatsMessagesWithFileAndLine) {
+  std::vector<ScriptError> errors;
+  ParseScript("frames x\nquit\nfly\n", "scenario.txt", errors);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].line, 1);
+  EXPECT_EQ(errors[1].line, 3);
+  EXPECT_EQ(FormatScriptMessage("scenario.txt", 3, "unknown"), "script scenario.txt:3: unknown");
+  EXPECT_EQ(FormatScriptMessage("scenario.txt", 0, "cannot be read"),
+            "script scenario.txt: cannot be read");
+
+  errors.clear();
+  LoadScript("/nonexistent/scenario.txt", errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].line, 0);
+}
+
+}  // namespace
+}  // namespace ark

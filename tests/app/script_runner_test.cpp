@@ -1,0 +1,210 @@
+#include "app/script_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "../engine/temp_dir.h"
+#include "app/game.h"
+#include "app/script_parser.h"
+#include "platform/application.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace ark {
+
+// Records what the script does to it; the fixture scene Probe holds one on object "Probe".
+class ScriptProbe : public Component {
+ public:
+  int presses = 0;
+  std::string label;
+  Handle<GameObject> followed;
+  int space_down_frames = 0;
+  int space_up_frames = 0;
+  int w_held_frames = 0;
+
+  void Update() override {
+    if (input().GetKeyDown(Key::Space)) ++space_down_frames;
+    if (input().GetKeyUp(Key::Space)) ++space_up_frames;
+    if (input().GetKey(Key::W)) ++w_held_frames;
+  }
+  void Count() { ++presses; }
+  void SetLabel(std::string text) { label = std::move(text); }
+  void Follow(GameObject* object) { followed = object; }
+  void Pause(float scale) { time().SetTimeScale(scale); }
+  void Announce(std::string text) { Log::Info("probe says " + text); }
+  void Quit() { Application::Quit(); }
+};
+
+ARK_REGISTER_COMPONENT(ScriptProbe, {
+  t.Op("Count", &ScriptProbe::Count);
+  t.Op("SetLabel", &ScriptProbe::SetLabel);
+  t.Op("Follow", &ScriptProbe::Follow);
+  t.Op("Pause", &ScriptProbe::Pause);
+  t.Op("Announce", &ScriptProbe::Announce);
+  t.Op("Quit", &ScriptProbe::Quit);
+})
+
+namespace {
+
+class ScriptRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Options options;
+    options.headless = true;
+    options.scene = "Probe";
+    options.data_dir = data.path().string();
+    options.content_dir = std::string(ARK_TEST_FIXTURES) + "/app";
+    options.seed = 7;
+    game = std::make_unique<Game>(std::move(options));
+    ASSERT_TRUE(game->Start());
+  }
+
+  int Run(const std::string& text) {
+    std::vector<ScriptError> errors;
+    const Script script = ParseScript(text, "probe.script", errors);
+    EXPECT_TRUE(errors.empty()) << errors.front().message;
+    ScriptRunner runner(*game, log);
+    const int code = runner.Run(script);
+    failure = runner.failure();
+    return code;
+  }
+
+  ScriptProbe& probe() { return *game->world().Find("Probe")->GetComponent<ScriptProbe>(); }
+
+  TempDir data;
+  LogCapture log;
+  std::unique_ptr<Game> game;
+  std::string failure;
+};
+
+TEST_F(ScriptRunnerTest, EveryCommandActsOnTheScene) {
+  const std::string dump = (data.path() / "state.json").string();
+  const int code = Run(R"(# every step once
+expect-text Canvas/Title "Ark Hauler"
+expect-text Canvas/Hidden "behind the curtain"
+expect-active Canvas/Hidden false
+expect-active Canvas/Play true
+press Canvas/Play
+call Probe ScriptProbe SetLabel 42
+call Probe ScriptProbe Follow @Canvas/Hidden
+call Probe ScriptProbe Announce "hello there"
+expect-log "probe says hello there"
+key-down Space
+frames 1
+hold W 0.5
+set-pref coins int 250
+set-pref volume float 0.75
+set-pref name text "Ann Lee"
+expect-pref coins 250
+expect-pref volume 0.75
+expect-pref name "Ann Lee"
+wait 0.5
+wait-real 0.25
+screenshot shot.png
+dump )" + dump + R"(
+quit
+expect-active Nowhere true
+)");
+  ASSERT_EQ(code, 0) << failure;
+  EXPECT_EQ(probe().presses, 1);
+  EXPECT_EQ(probe().label, "42");  // a text operation gets the word as written
+  EXPECT_EQ(probe().followed.get(), game->world().FindIncludingInactive("Canvas/Hidden"));
+  EXPECT_EQ(probe().space_down_frames, 1);
+  EXPECT_EQ(probe().space_up_frames, 1);  // seen by the frame after the key-down
+  EXPECT_EQ(probe().w_held_frames, 30);   // 0.5 s at 1/60 s a frame
+  // key-down 1 + frames 1 + hold 30 + wait 30 + wait-real 15
+  EXPECT_EQ(game->world().time().frameCount(), 77);
+  EXPECT_TRUE(log.Contains("screenshots need a window; none taken"));
+
+  std::ifstream in(dump);
+  const nlohmann::json state = nlohmann::json::parse(in);
+  EXPECT_EQ(state["scene"]["name"], "Probe");
+  EXPECT_EQ(state["frame"], 77);
+  std::map<std::string, nlohmann::json> by_path;
+  for (const auto& object : state["objects"]) by_path[object["path"]] = object;
+  EXPECT_EQ(by_path["Canvas/Title"]["texts"], nlohmann::json::array({"Ark Hauler"}));
+  EXPECT_EQ(by_path["Canvas/Hidden"]["active"], false);
+  EXPECT_EQ(by_path["Canvas/Hidden"]["components"], nlohmann::json::array({"Button", "Text"}));
+  EXPECT_FALSE(by_path.contains("Canvas/Hidden/Note"));  // inside a switched-off subtree
+  EXPECT_EQ(by_path["Probe"]["components"], nlohmann::json::array({"ScriptProbe"}));
+}
+
+TEST_F(ScriptRunnerTest, ScaledWaitStandsStillWhilePausedButRealWaitGoesOn) {
+  const int code = Run("call Probe ScriptProbe Pause 0\nwait-real 1\nwait 0.1\n");
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(failure.rfind("script probe.script:3: expected 0.1 s of game time to pass within ", 0),
+            0u)
+      << failure;
+  EXPECT_NE(failure.find("but found 0 s passed (time scale 0)"), std::string::npos) << failure;
+  EXPECT_NEAR(game->world().time().unscaledTime(), 1.0 + 1200.0 / 60, 1e-3);
+  EXPECT_EQ(game->world().time().time(), 0.0);
+}
+
+TEST_F(ScriptRunnerTest, FirstFailedStepEndsTheRunWithItsLineAndWhatWasFound) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"expect-text Canvas/Title \"Ark\"", 1,
+       "expected Canvas/Title to read \"Ark\" but found \"Ark Hauler\""},
+      {"expect-text Canvas/Play \"x\"", 1, "expected a Text on Canvas/Play but found none"},
+      {"expect-active Canvas/Hidden true", 1,
+       "expected Canvas/Hidden to be active but found it inactive"},
+      {"expect-active Canvas/Gone false", 1,
+       "expected Canvas/Gone to be inactive but found no such object"},
+      {"expect-pref coins 5", 1, "expected coins = 5 but found no value"},
+      {"set-pref coins text 5\nexpect-pref coins 6", 2,
+       "expected coins = 6 but found \"5\" (text)"},
+      {"set-pref coins int 5\nexpect-pref coins 5.0", 2, "expected coins = 5.0 but found 5 (int)"},
+      {"expect-log \"never said\"", 1,
+       "expected a log line containing \"never said\" but found none"},
+      {"press Canvas/Locked", 1,
+       "expected Canvas/Locked to take a press but found it not interactable"},
+      {"press Canvas/Hidden", 1, "expected Canvas/Hidden to take a press but found it inactive"},
+      {"press Canvas/Title", 1, "expected a Button on Canvas/Title but found none"},
+      {"press Canvas/Nothing", 1, "expected an object at Canvas/Nothing but found none"},
+      {"call Probe ScriptProbe Pause fast", 1,
+       "expected Pause of ScriptProbe to take a number but found \"fast\""},
+      {"call Probe ScriptProbe Count 3", 1,
+       "expected Count of ScriptProbe to take no argument but found \"3\""},
+      {"call Probe ScriptProbe Fly", 1, "expected an operation Fly of ScriptProbe but found none"},
+      {"call Probe Nothing Count", 1, "expected a component type Nothing but found none"},
+      {"call Canvas ScriptProbe Count", 1, "expected a ScriptProbe on Canvas but found none"},
+      {"call Probe ScriptProbe Follow @Nowhere", 1,
+       "expected an object at Nowhere for the argument but found none"},
+      {"load Atlantis", 1, "expected scene Atlantis to load but found: "},
+      {"dump /nonexistent-dir/state.json", 1, "cannot write /nonexistent-dir/state.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(Run(std::string(c.script) + "\nexpect-active Nowhere true\n"), 1);
+    const std::string where = "script probe.script:" + std::to_string(c.line) + ": ";
+    EXPECT_EQ(failure.rfind(where, 0), 0u) << failure;
+    EXPECT_NE(failure.find(c.found), std::string::npos) << failure;
+    game->store().DeleteAll();
+  }
+  EXPECT_EQ(probe().presses, 0);
+}
+
+TEST_F(ScriptRunnerTest, LoadReplacesTheSceneAndQuitEndsTheScriptSuccessfully) {
+  EXPECT_EQ(Run("load Menu\nexpect-active Canvas/Play true\nquit\nexpect-active Nowhere true\n"), 0)
+      << failure;
+  EXPECT_EQ(game->world().scenes().activeSceneName(), "Menu");
+  EXPECT_EQ(game->world().Find("Probe"), nullptr);
+}
+
+TEST_F(ScriptRunnerTest, GameQuitFailsTheNextStepThatNeedsFrames) {
+  EXPECT_EQ(Run("call Probe ScriptProbe Quit\nexpect-active Canvas/Play true\nframes 1\n"), 1);
+  EXPECT_EQ(failure, "script probe.script:3: the game quit before this step ended");
+  EXPECT_EQ(game->world().time().frameCount(), 0);
+}
+
+}  // namespace
+}  // namespace ark
