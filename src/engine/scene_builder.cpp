@@ -1,7 +1,5 @@
 #include "engine/scene_builder.h"
 
-#include <cstring>
-#include <type_traits>
 
 #include "engine/scene_error.h"
 #include "platform/game_object.h"
@@ -29,23 +27,6 @@ void AssignPlain(void* address, const SceneField& field) {
   list.clear();
   list.reserve(field.values.size());
   for (const SceneValue& value : field.values) list.push_back(std::get<T>(value));
-}
-
-// A component reference field is a Handle<T>, or a vector of them, for a T that only the
-// registering code names. Every Handle<T> is the same trivially copyable pair of world and id
-// and finds its target through the id alone, so a Handle<Component> to the same target is
-// stored in its place.
-static_assert(std::is_trivially_copyable_v<Handle<Component>> &&
-              sizeof(Handle<Component>) == sizeof(Handle<GameObject>));
-
-void AssignComponentHandles(void* address, const FieldInfo& info,
-                            const std::vector<Component*>& targets) {
-  if (!info.list) {
-    const Handle<Component> handle(targets.front());
-    std::memcpy(address, &handle, sizeof handle);
-    return;
-  }
-  static_cast<std::vector<Handle<Component>>*>(address)->assign(targets.begin(), targets.end());
 }
 
 std::string FieldName(const SceneComponent& component, const SceneField& field, std::size_t i) {
@@ -82,9 +63,11 @@ bool SetPlainField(const SceneField& field, Component& component, std::string& p
     case FieldKind::Enum:
       field.info->set_enum(address, std::get<int>(field.values.front()));
       return true;
-    case FieldKind::Asset:
-      return field.info->assign_asset(address, std::get<std::string>(field.values.front()),
-                                      problem);
+    case FieldKind::Asset: {
+      std::vector<std::string> names;
+      for (const SceneValue& value : field.values) names.push_back(std::get<std::string>(value));
+      return field.info->assign_assets(address, names, problem);
+    }
     case FieldKind::ObjectRef:
     case FieldKind::ComponentRef:
     case FieldKind::Binding:
@@ -210,7 +193,7 @@ void SceneBuilder::SetReferences(const SceneComponent& described, Component& com
       std::vector<Component*> targets;
       for (const SceneValue& value : field.values)
         targets.push_back(TargetOf(std::get<SceneRef>(value), *field.info));
-      AssignComponentHandles(address, *field.info, targets);
+      field.info->set_components(address, targets);
     } else if (field.info->kind == FieldKind::Binding) {
       std::vector<OperationBinding> bindings;
       for (const SceneValue& value : field.values) {

@@ -170,9 +170,6 @@ SceneField ReadFieldValue(const FieldInfo& field, const JsonValue& value, int sc
     result.values.push_back(ReadElement(field, value, scope));
     return result;
   }
-  // The registry gives no way to grow a list of an asset type it does not name.
-  if (field.kind == FieldKind::Asset)
-    throw FieldValueError("lists of assets cannot be set from a scene file");
   if (!value.is_array()) Expected("an array", value);
   result.values.reserve(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {

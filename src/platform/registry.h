@@ -44,7 +44,12 @@ struct FieldInfo {
   std::function<void*(Component&)> address;    // the field, or its vector when `list`
   std::function<void(void*, int)> set_enum;    // Enum only
   std::function<int(const void*)> get_enum;    // Enum only
-  std::function<bool(void*, const std::string&, std::string&)> assign_asset;  // Asset only
+  /// Asset only: sets the field (or, for a list, the whole list) from asset names; false with
+  /// the reason when a name is not an asset of that kind.
+  std::function<bool(void*, const std::vector<std::string>&, std::string&)> assign_assets;
+  /// ComponentRef only: sets the field (or the whole list) to the given components, each of
+  /// which passes `is_target` (nullptr for none).
+  std::function<void(void*, const std::vector<Component*>&)> set_components;
 };
 
 enum class ArgKind { None, Bool, Int, Float, String, Object };
@@ -236,10 +241,26 @@ class TypeBuilder {
       field.kind = FieldKind::ComponentRef;
       field.component_type = typeid(Target);
       field.is_target = [](const Component& c) { return dynamic_cast<const Target*>(&c) != nullptr; };
+      field.set_components = [list = field.list](void* p, const std::vector<Component*>& targets) {
+        auto handle = [](Component* c) { return Handle<Target>(dynamic_cast<Target*>(c)); };
+        if (!list) {
+          *static_cast<Handle<Target>*>(p) = targets.empty() ? Handle<Target>() : handle(targets.front());
+          return;
+        }
+        auto& handles = *static_cast<std::vector<Handle<Target>>*>(p);
+        handles.clear();
+        for (Component* c : targets) handles.push_back(handle(c));
+      };
     } else if constexpr (registry_detail::IsAsset<V>::value) {
       field.kind = FieldKind::Asset;
-      field.assign_asset = [](void* p, const std::string& name, std::string& error) {
-        return AssetTraits<V>::Assign(*static_cast<V*>(p), name, error);
+      field.assign_assets = [list = field.list](void* p, const std::vector<std::string>& names,
+                                                std::string& error) {
+        if (!list) return !names.empty() && AssetTraits<V>::Assign(*static_cast<V*>(p), names.front(), error);
+        std::vector<V> assets(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+          if (!AssetTraits<V>::Assign(assets[i], names[i], error)) return false;
+        *static_cast<std::vector<V>*>(p) = std::move(assets);
+        return true;
       };
     } else {
       static_assert(sizeof(V) == 0, "unsupported field type");
