@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/sqlite_store.h"
+#include "latencies.h"
 #include "platform/prefs.h"
 #include "state/PrefsManager.h"
 
@@ -63,6 +64,9 @@ class RewriteStore : public KeyValueStore {
     Write(key, std::string(value));
   }
   bool HasKey(std::string_view key) const override { return values_.contains(key); }
+  std::vector<std::pair<std::string, StoredValue>> Entries() const override {
+    return {values_.begin(), values_.end()};
+  }
   void DeleteKey(std::string_view key) override {
     values_.erase(std::string(key));
     Save();
@@ -73,7 +77,7 @@ class RewriteStore : public KeyValueStore {
   }
 
  private:
-  using Value = std::variant<std::int32_t, float, std::string>;
+  using Value = StoredValue;
 
   template <class T>
   T Read(std::string_view key, T default_value) const {
@@ -126,34 +130,6 @@ void FillWithSixtyKeys(KeyValueStore& store) {
   store.SetString("LastRewardTime", "2024-05-01T10:00+02:00");
   for (int extra = 0; extra < 3; ++extra) store.SetString("note" + std::to_string(extra), "x");
 }
-
-// Times each iteration, so that the median, the 99th percentile and the worst case appear as
-// counters.
-class Latencies {
- public:
-  explicit Latencies(benchmark::State& state) : state_(state) {
-    samples_.reserve(state.max_iterations);
-  }
-  ~Latencies() {
-    if (samples_.empty()) return;
-    std::sort(samples_.begin(), samples_.end());
-    state_.counters["median_us"] = samples_[samples_.size() / 2];
-    state_.counters["p99_us"] = samples_[samples_.size() * 99 / 100];
-    state_.counters["max_us"] = samples_.back();
-  }
-
-  template <class F>
-  void Measure(F&& operation) {
-    const auto start = std::chrono::steady_clock::now();
-    operation();
-    const auto end = std::chrono::steady_clock::now();
-    samples_.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-  }
-
- private:
-  benchmark::State& state_;
-  std::vector<double> samples_;
-};
 
 // Fuel as a vehicle burns it: a slightly smaller value every physics step.
 void WriteFuelEveryStep(benchmark::State& state) {

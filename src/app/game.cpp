@@ -8,7 +8,10 @@
 #include "engine/scene_director.h"
 #include "engine/sqlite_store.h"
 #include "platform/application.h"
+#include "platform/layers.h"
 #include "platform/log.h"
+#include "platform/navigation.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/stats.h"
 #include "platform/world.h"
@@ -58,6 +61,11 @@ void Game::SetUp() {
   world_ = std::make_unique<World>();
   world_->random().Seed(ChooseSeed());
   // Systems take their turns in each frame in the order they are added here.
+  Layers::LoadFile((std::filesystem::path(options_.content_dir) / "layers.json").string());
+  Physics::Get(*world_);
+  if (!options_.data_dir.empty())
+    Navigation::Get(*world_).SetCacheDirectory(
+        (std::filesystem::path(options_.data_dir) / "navmesh-cache").string());
   auto director = std::make_unique<SceneDirector>(*world_, options_.content_dir);
   director_ = director.get();
   world_->AddSystem(std::move(director));

@@ -107,6 +107,7 @@ bool SceneDirector::Replace(const SceneEntry& entry, const SceneDescription& sce
   last_error_.clear();
   Log::Info(Concat("Scene '", entry.name, "' is open (", std::to_string(scene.objects.size()),
                    " objects from ", entry.path, ")."));
+  world_.NotifySceneLoaded();
   return true;
 }
 

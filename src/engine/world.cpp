@@ -394,6 +394,10 @@ void World::SetSurvivesSceneLoad(GameObject& object, bool survives) {
   object.transform().root().gameObject().survives_scene_load_ = survives;
 }
 
+void World::NotifySceneLoaded() {
+  for (auto& system : systems_) system->SceneLoaded();
+}
+
 void World::ClearScene() {
   std::vector<GameObject*> doomed;
   for (GameObject* root : roots_)

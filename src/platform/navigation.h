@@ -110,6 +110,9 @@ class Navigation : public WorldSystem {
   /// status Invalid, when there is no route.
   bool CalculatePath(Vec3 from, Vec3 to, int area_mask, NavMeshPath& path);
 
+  /// Each newly loaded scene gets its own mesh.
+  void SceneLoaded() override { Build(); }
+
  private:
   struct State;
   std::unique_ptr<State> state_;

@@ -36,6 +36,8 @@ class WorldSystem {
   virtual void AfterFixedStep() {}
   virtual void Render() {}
   virtual void EndFrame() {}
+  /// A new scene has been built and its objects are awake (navigation rebuilds here).
+  virtual void SceneLoaded() {}
 };
 
 class Scheduler;
@@ -111,6 +113,8 @@ class World {
   void SetSurvivesSceneLoad(GameObject& object, bool survives);
   /// Destroys, at once, every root object not kept across scene loads.
   void ClearScene();
+  /// Tells every system that a new scene is in place.
+  void NotifySceneLoaded();
 
   // Engine internals used by GameObject, Component and the scheduler.
   void OnComponentAttached(Component& component);

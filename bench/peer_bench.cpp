@@ -1,0 +1,28 @@
+// The engine-comparison workload (content/scenes/bench_peer.json) as the game runs it: frames
+// of 1/60 s with physics at 50 steps a second. The median frame is the figure to compare.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/scene_director.h"
+#include "latencies.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace ark {
+namespace {
+
+void BM_PeerScene(benchmark::State& state) {
+  LogCapture quiet;
+  World world;
+  auto& director = SceneDirector::Install(world, ARK_CONTENT_DIR);
+  if (!director.LoadNow("bench_peer")) {
+    state.SkipWithError(director.lastError().c_str());
+    return;
+  }
+  Latencies frames(state);
+  for (auto _ : state) frames.Measure([&] { world.Step(0.0166667f); });
+}
+BENCHMARK(BM_PeerScene)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace ark
