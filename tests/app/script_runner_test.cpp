@@ -132,6 +132,9 @@ expect-active Nowhere true
   EXPECT_EQ(by_path["Canvas/Hidden"]["components"], nlohmann::json::array({"Button", "Text"}));
   EXPECT_FALSE(by_path.contains("Canvas/Hidden/Note"));  // inside a switched-off subtree
   EXPECT_EQ(by_path["Probe"]["components"], nlohmann::json::array({"ScriptProbe"}));
+  EXPECT_EQ(state["prefs"]["coins"], 250);
+  EXPECT_EQ(state["prefs"]["volume"], 0.75);
+  EXPECT_EQ(state["prefs"]["name"], "Ann Lee");
 }
 
 TEST_F(ScriptRunnerTest, ScaledWaitStandsStillWhilePausedButRealWaitGoesOn) {
