@@ -47,12 +47,14 @@ class Traffic {
     for (int i = 0; i < cars; ++i) {
       const float road = (i % kRoadLines) * kRoadSpacing;
       const float lane = i % 2 == 0 ? 2.5f : -2.5f;
-      GameObject& car = StaticBox(world, {20 + (i / kRoadLines) * 50.0f, 1, road + lane}, {2, 1.5f, 4});
+      GameObject& car =
+          StaticBox(world, {20 + (i / kRoadLines) * 50.0f, 1, road + lane}, {2, 1.5f, 4});
       cars_.push_back(&car.AddComponent<Rigidbody>());
       heading_.push_back(i % 2 == 0 ? 1.0f : -1.0f);
     }
     for (int i = 0; i < checkpoints; ++i)
-      StaticBox(world, {50 + (i % 10) * 95.0f, 1, (i % kRoadLines) * kRoadSpacing}, {4, 4, 10}, true);
+      StaticBox(world, {50 + (i % 10) * 95.0f, 1, (i % kRoadLines) * kRoadSpacing}, {4, 4, 10},
+                true);
   }
 
   void Drive() {
@@ -81,7 +83,8 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
-// 10,000 half-metre road-node markers spread over a square kilometre, and query centres.
+// 10,000 half-metre road-node markers over a square kilometre, laid out as a scene holds them:
+// 100 roads under one road-network object, each road's 100 nodes under the road.
 struct NodeField {
   World world;
   std::vector<Collider*> colliders;
@@ -89,11 +92,23 @@ struct NodeField {
 
   NodeField() {
     std::mt19937 random(7);
-    std::uniform_real_distribution<float> spot(0, 1000);
-    for (int i = 0; i < 10000; ++i) {
-      GameObject& node = StaticBox(world, {spot(random), 0.5f, spot(random)}, {0.5f, 0.5f, 0.5f});
-      node.SetLayer(kNodeLayer);
-      colliders.push_back(node.GetComponent<Collider>());
+    std::uniform_real_distribution<float> spot(50, 950);
+    std::uniform_real_distribution<float> offset(-50, 50);
+    std::uniform_real_distribution<float> heading(0, 360);
+    GameObject& network = world.CreateObject("roads");
+    for (int r = 0; r < 100; ++r) {
+      GameObject& road = world.CreateObject("road", &network.transform());
+      road.transform().SetPosition({spot(random), 0, spot(random)});
+      road.transform().SetEulerAngles({0, heading(random), 0});
+      for (int n = 0; n < 100; ++n) {
+        GameObject& node = world.CreateObject("node", &road.transform());
+        node.transform().SetLocalPosition({offset(random), 0.5f, offset(random)});
+        node.SetLayer(kNodeLayer);
+        node.SetActive(false);
+        node.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+        node.SetActive(true);
+        colliders.push_back(node.GetComponent<Collider>());
+      }
     }
     for (int i = 0; i < 64; ++i) centres.push_back({spot(random), 0, spot(random)});
     for (int i = 0; i < 3; ++i) world.Step(0.02f);

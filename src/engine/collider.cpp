@@ -7,12 +7,15 @@ namespace ark {
 Rigidbody* Collider::attachedRigidbody() const {
   for (const Transform* t = &transform(); t; t = t->parent())
     for (const auto& component : t->gameObject().components())
-      if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->isActiveAndEnabled())
+      if (auto* body = dynamic_cast<Rigidbody*>(component.get());
+          body && body->isActiveAndEnabled())
         return body;
   return nullptr;
 }
 
-void Collider::OnEnable() { BulletPhysics::Of(world()).AddCollider(*this); }
+void Collider::OnEnable() {
+  BulletPhysics::Of(world()).AddCollider(*this);
+}
 
 void Collider::OnDisable() {
   if (auto* physics = world().GetSystem<BulletPhysics>()) physics->RemoveCollider(*this);

@@ -31,7 +31,8 @@ void LayerMatrix::Set(int a, int b, bool collide) {
   }
 }
 
-bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy_a, btBroadphaseProxy* proxy_b) const {
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy_a,
+                                         btBroadphaseProxy* proxy_b) const {
   if (!layers_.Collide(LayerOf(*proxy_a), LayerOf(*proxy_b))) return false;
   const auto& a = *static_cast<const btCollisionObject*>(proxy_a->m_clientObject);
   const auto& b = *static_cast<const btCollisionObject*>(proxy_b->m_clientObject);

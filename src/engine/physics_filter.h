@@ -22,12 +22,15 @@ class LayerMatrix {
 };
 
 /// The broadphase group of an object on `layer`.
-inline int LayerGroup(int layer) { return static_cast<int>(1u << layer); }
+inline int LayerGroup(int layer) {
+  return static_cast<int>(1u << layer);
+}
 
 class PairFilter : public btOverlapFilterCallback {
  public:
   explicit PairFilter(const LayerMatrix& layers) : layers_(layers) {}
-  bool needBroadphaseCollision(btBroadphaseProxy* proxy_a, btBroadphaseProxy* proxy_b) const override;
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy_a,
+                               btBroadphaseProxy* proxy_b) const override;
 
  private:
   const LayerMatrix& layers_;

@@ -15,7 +15,8 @@ btVector3 InertiaOf(btCompoundShape& compound, float mass) {
   btVector3 inertia(0, 0, 0);
   if (compound.getNumChildShapes() > 0) compound.calculateLocalInertia(mass, inertia);
   for (int axis = 0; axis < 3; ++axis)
-    if (!std::isfinite(inertia[axis]) || inertia[axis] <= 0) return btVector3(1, 1, 1) * (0.1f * mass);
+    if (!std::isfinite(inertia[axis]) || inertia[axis] <= 0)
+      return btVector3(1, 1, 1) * (0.1f * mass);
   return inertia;
 }
 
@@ -139,7 +140,10 @@ void BulletPhysics::Refit(ColliderRecord& record) {
     record.shape = BuildShape(collider, record.kind, record.scale);
   }
   if (!record.body) {
-    if (record.shape) PlaceOwnObject(record);
+    if (record.shape) {
+      record.pending = true;
+      pending_statics_.push_back(&collider);
+    }
     return;
   }
   record.body->members.push_back(&record);
@@ -165,6 +169,17 @@ void BulletPhysics::Unplace(ColliderRecord& record) {
   }
   record.body = nullptr;
   record.child_index = -1;
+  record.pending = false;
+}
+
+void BulletPhysics::PlacePending() {
+  for (const Collider* collider : pending_statics_) {
+    const auto found = collider_index_.find(collider);
+    if (found == collider_index_.end() || !found->second->pending) continue;
+    found->second->pending = false;
+    PlaceOwnObject(*found->second);
+  }
+  pending_statics_.clear();
 }
 
 void BulletPhysics::PlaceOwnObject(ColliderRecord& record) {
@@ -211,34 +226,14 @@ void BulletPhysics::Rebuild(BodyRecord& record) {
   const bool values_changed = !record.params || !(*record.params == params);
   record.params = params;
   record.layer = rigidbody.gameObject().layer();
-  record.parts.clear();
   if (const std::string fault = params.Fault(); !fault.empty()) {
     if (values_changed)
       Log::Error("Rigidbody on object '" + rigidbody.gameObject().name() + "': " + fault +
                  "; the body and its colliders are left out of physics until it is fixed.");
-    for (ColliderRecord* member : record.members) {
-      if (member->object) world_.removeCollisionObject(member->object.get());
-      member->object.reset();
-      member->child_index = -1;
-    }
-    record.body.reset();
-    record.compound.reset();
+    HoldOut(record);
     return;
   }
-  auto compound = std::make_unique<btCompoundShape>();
-  const btTransform to_body = BodyFrame(rigidbody.transform()).inverse();
-  for (ColliderRecord* member : record.members) {
-    if (!member->shape || member->kind == ShapeKind::Mesh) continue;
-    if (member->trigger) {
-      if (!member->object) PlaceOwnObject(*member);
-      continue;
-    }
-    member->child_index = static_cast<int>(record.parts.size());
-    const Collider& collider = *member->collider;
-    compound->addChildShape(to_body * ShapeFrame(collider.transform(), collider.center),
-                            member->shape->shape.get());
-    record.parts.push_back(member);
-  }
+  std::unique_ptr<btCompoundShape> compound = GatherParts(record);
   if (!record.body) {
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get());
     info.m_startWorldTransform = BodyFrame(rigidbody.transform());
@@ -252,6 +247,36 @@ void BulletPhysics::Rebuild(BodyRecord& record) {
   record.compound = std::move(compound);
   ConfigureBody(record);
   world_.addRigidBody(record.body.get(), LayerGroup(record.layer), -1);
+}
+
+std::unique_ptr<btCompoundShape> BulletPhysics::GatherParts(BodyRecord& record) {
+  auto compound = std::make_unique<btCompoundShape>();
+  const btTransform to_body = BodyFrame(record.rigidbody->transform()).inverse();
+  record.parts.clear();
+  for (ColliderRecord* member : record.members) {
+    if (!member->shape || member->kind == ShapeKind::Mesh) continue;
+    if (member->trigger) {
+      if (!member->object) PlaceOwnObject(*member);
+      continue;
+    }
+    member->child_index = static_cast<int>(record.parts.size());
+    const Collider& collider = *member->collider;
+    compound->addChildShape(to_body * ShapeFrame(collider.transform(), collider.center),
+                            member->shape->shape.get());
+    record.parts.push_back(member);
+  }
+  return compound;
+}
+
+void BulletPhysics::HoldOut(BodyRecord& record) {
+  for (ColliderRecord* member : record.members) {
+    if (member->object) world_.removeCollisionObject(member->object.get());
+    member->object.reset();
+    member->child_index = -1;
+  }
+  record.parts.clear();
+  record.body.reset();
+  record.compound.reset();
 }
 
 void BulletPhysics::ConfigureBody(BodyRecord& record) {
@@ -271,7 +296,8 @@ void BulletPhysics::ConfigureBody(BodyRecord& record) {
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0);
   }
-  // The component's drag is a rate per second; Bullet keeps (1 - damping) of the velocity per second.
+  // The component's drag is a rate per second; Bullet keeps (1 - damping) of the velocity per
+  // second.
   body.setDamping(1 - std::exp(-params.drag), 1 - std::exp(-params.angular_drag));
   body.setAngularFactor(params.freeze_rotation ? 0 : 1);
   if (params.freeze_rotation) body.setAngularVelocity(zero);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "engine/physics_convert.h"
 #include "engine/physics_world.h"
@@ -17,15 +18,16 @@ namespace {
 // Bullet needs an end point; an unlimited ray reaches this far, well past any level.
 constexpr float kLongestRay = 100000;
 
+// Layer and trigger flag as placed, like those the broadphase holds.
 bool Wanted(const ColliderRecord& record, LayerMask mask, bool include_triggers) {
-  return ((mask >> record.collider->gameObject().layer()) & 1u) != 0 &&
-         (include_triggers || !record.trigger);
+  return ((mask >> record.layer) & 1u) != 0 && (include_triggers || !record.trigger);
 }
 
 enum class Overlap { Outside, Inside, Unsure };
 
 // Where a box of bounds lies against the sphere.
-Overlap Classify(const btVector3& low, const btVector3& high, const btVector3& center, btScalar radius) {
+Overlap Classify(const btVector3& low, const btVector3& high, const btVector3& center,
+                 btScalar radius) {
   btScalar nearest = 0;
   btScalar farthest = 0;
   for (int axis = 0; axis < 3; ++axis) {
@@ -40,17 +42,20 @@ Overlap Classify(const btVector3& low, const btVector3& high, const btVector3& c
   return farthest <= radius * radius ? Overlap::Inside : Overlap::Unsure;
 }
 
-// Broadphase proxies whose bounds meet the sphere. Proxy bounds enclose their shapes, so a proxy
-// wholly outside or inside the sphere settles its shapes without a closer look.
-class SphereGather : public btBroadphaseAabbCallback {
+// Leaves of the broadphase trees whose bounds meet the sphere. Leaf bounds enclose their shapes,
+// so a leaf wholly outside or inside the sphere settles its shapes without a closer look; the
+// tree is walked directly so that leaves outside cost no further memory reads.
+class SphereLeaves : public btDbvt::ICollide {
  public:
-  SphereGather(const btVector3& center, btScalar radius) : center_(center), radius_(radius) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    const Overlap overlap = Classify(proxy->m_aabbMin, proxy->m_aabbMax, center_, radius_);
-    if (overlap != Overlap::Outside)
-      found.push_back({static_cast<const btCollisionObject*>(proxy->m_clientObject), overlap,
-                       proxy->m_collisionFilterGroup});
-    return true;
+  SphereLeaves(const btVector3& center, btScalar radius) : center_(center), radius_(radius) {
+    found.reserve(256);
+  }
+  void Process(const btDbvtNode* leaf) override {
+    const Overlap overlap = Classify(leaf->volume.Mins(), leaf->volume.Maxs(), center_, radius_);
+    if (overlap == Overlap::Outside) return;
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    found.push_back({static_cast<const btCollisionObject*>(proxy->m_clientObject), overlap,
+                     proxy->m_collisionFilterGroup});
   }
 
   struct Candidate {
@@ -82,16 +87,17 @@ class NearestHit : public btCollisionWorld::RayResultCallback {
   NearestHit(Resolve resolve, LayerMask mask, bool include_triggers)
       : resolve_(std::move(resolve)), mask_(mask), include_triggers_(include_triggers) {}
 
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                           bool normal_in_world) override {
     const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
     const ColliderRecord* record = resolve_(*result.m_collisionObject, child);
     if (!record || !Wanted(*record, mask_, include_triggers_)) return m_closestHitFraction;
     m_closestHitFraction = result.m_hitFraction;
     m_collisionObject = result.m_collisionObject;
     collider = record->collider;
-    normal = normal_in_world
-                 ? result.m_hitNormalLocal
-                 : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    normal = normal_in_world ? result.m_hitNormalLocal
+                             : result.m_collisionObject->getWorldTransform().getBasis() *
+                                   result.m_hitNormalLocal;
     return result.m_hitFraction;
   }
 
@@ -117,26 +123,31 @@ std::vector<Collider*> BulletPhysics::OverlapSphere(Vec3 center, float radius, L
   SyncFresh();
   const btVector3 at = ToBt(center);
   const btVector3 extent(radius, radius, radius);
-  SphereGather gather(at, radius);
-  broadphase_.aabbTest(at - extent, at + extent, gather);
+  SphereLeaves leaves(at, radius);
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(at - extent, at + extent);
+  for (btDbvt& tree : broadphase_.m_sets) tree.collideTV(tree.m_root, bounds, leaves);
 
-  btSphereShape sphere(std::max(radius, 1e-4f));
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
   // Only shapes whose bounds cross the sphere's surface need Bullet's exact test.
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  std::optional<btCollisionObject> probe;
   auto touches = [&](const btCollisionShape& shape, const btTransform& frame) {
+    if (!probe) {
+      probe.emplace();
+      probe->setCollisionShape(&sphere);
+      probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+    }
     btCollisionObject target;
     target.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     target.setWorldTransform(frame);
     AnyContact contact;
-    world_.contactPairTest(&probe, &target, contact);
+    world_.contactPairTest(&*probe, &target, contact);
     return contact.touches;
   };
   std::vector<Collider*> found;
-  for (const auto& [object, overlap, group] : gather.found) {
+  found.reserve(leaves.found.size());
+  for (const auto& [object, overlap, group] : leaves.found) {
     if (object->getUserIndex2() == kColliderObject) {
-      // Read from the object itself: the query's cost is in reaching memory.
+      // Read from the proxy and the object alone: the query's cost is in reaching memory.
       const bool wanted = (static_cast<LayerMask>(group) & mask) != 0 &&
                           (include_triggers || object->hasContactResponse());
       if (wanted && (overlap == Overlap::Inside ||

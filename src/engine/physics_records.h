@@ -23,16 +23,17 @@ struct BodyRecord;
 struct ColliderRecord {
   Collider* collider = nullptr;
   ShapeKind kind = ShapeKind::None;
-  std::optional<ShapeKey> key;          // what `shape` was built from; empty before the first build
-  std::unique_ptr<BuiltShape> shape;    // null: refused or an empty mesh
-  BodyRecord* body = nullptr;           // the rigid body it moves with; null: static
+  std::optional<ShapeKey> key;        // what `shape` was built from; empty before the first build
+  std::unique_ptr<BuiltShape> shape;  // null: refused or an empty mesh
+  BodyRecord* body = nullptr;         // the rigid body it moves with; null: static
   std::unique_ptr<btCollisionObject> object;  // own Bullet object: a static solid or any trigger
-  int child_index = -1;                 // in the body's compound while a solid part of it
-  bool trigger = false;                 // as placed
-  int layer = 0;                        // as placed
-  TransformChain chain;                 // from the collider's transform up to the body or the root
-  Vec3 scale{1, 1, 1};                  // absolute lossy scale when the chain was taken
-  std::size_t index = 0;                // position in the physics' list of colliders
+  int child_index = -1;                       // in the body's compound while a solid part of it
+  bool trigger = false;                       // as placed
+  bool pending = false;   // static, waiting to enter the world with the next batch
+  int layer = 0;          // as placed
+  TransformChain chain;   // from the collider's transform up to the body or the root
+  Vec3 scale{1, 1, 1};    // absolute lossy scale when the chain was taken
+  std::size_t index = 0;  // position in the physics' list of colliders
 };
 
 /// The values of a Rigidbody component that shape its Bullet body.

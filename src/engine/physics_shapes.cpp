@@ -19,8 +19,12 @@ namespace {
 
 constexpr float kBoxMargin = 0.04f;  // Bullet's usual margin, kept inside the box
 
-bool Positive(float value) { return std::isfinite(value) && value > 0; }
-bool Positive(Vec3 v) { return Positive(v.x) && Positive(v.y) && Positive(v.z); }
+bool Positive(float value) {
+  return std::isfinite(value) && value > 0;
+}
+bool Positive(Vec3 v) {
+  return Positive(v.x) && Positive(v.y) && Positive(v.z);
+}
 
 void Refuse(const Collider& collider, const std::string& what) {
   Log::Error(collider.typeName() + " on object '" + collider.gameObject().name() + "': " + what +
@@ -114,7 +118,8 @@ ShapeKind ShapeKindOf(const Collider& collider) {
 }
 
 bool ShapeKey::operator==(const ShapeKey& other) const {
-  return kind == other.kind && std::memcmp(values.data(), other.values.data(), sizeof values) == 0 &&
+  return kind == other.kind &&
+         std::memcmp(values.data(), other.values.data(), sizeof values) == 0 &&
          direction == other.direction && vertices == other.vertices &&
          vertex_count == other.vertex_count && indices == other.indices &&
          index_count == other.index_count && revision == other.revision;

@@ -14,6 +14,7 @@ void BulletPhysics::SyncAll() {
   // Refit never adds or removes records, so indices stay valid.
   for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
   RebuildDirty();
+  PlacePending();
 }
 
 void BulletPhysics::SyncFresh() {
@@ -25,19 +26,22 @@ void BulletPhysics::SyncFresh() {
     if (const auto found = collider_index_.find(collider); found != collider_index_.end())
       SyncCollider(*found->second);
   RebuildDirty();
+  PlacePending();
 }
 
 void BulletPhysics::SyncBody(BodyRecord& record) {
   const Rigidbody& rigidbody = *record.rigidbody;
-  if (!(BodyParams::Of(rigidbody) == *record.params) || rigidbody.gameObject().layer() != record.layer)
+  if (!(BodyParams::Of(rigidbody) == *record.params) ||
+      rigidbody.gameObject().layer() != record.layer)
     MarkDirty(record);
   if (!record.chain.Matches(rigidbody.transform(), nullptr)) Teleport(record);
 }
 
 void BulletPhysics::Teleport(BodyRecord& record) {
   const Transform& transform = record.rigidbody->transform();
+  const std::size_t depth = record.chain.length();
   record.chain.Take(transform, nullptr);
-  body_order_stale_ = true;
+  if (record.chain.length() != depth) body_order_stale_ = true;  // reparented
   if (!record.body) return;
   // Set both poses, so that a kinematic body placed by code carries no velocity from the jump.
   const btTransform frame = BodyFrame(transform);
@@ -62,7 +66,7 @@ void BulletPhysics::SyncCollider(ColliderRecord& record) {
     moved = true;
   }
   if (collider.isTrigger != record.trigger || collider.gameObject().layer() != record.layer ||
-      !(KeyOf(collider, record.kind, record.scale) == *record.key)) {
+      !record.key || !(KeyOf(collider, record.kind, record.scale) == *record.key)) {
     Refit(record);
     return;
   }
@@ -113,7 +117,8 @@ void BulletPhysics::WriteBack() {
   }
   for (const auto& record : bodies_) {
     const btRigidBody* body = record->body.get();
-    const bool moved = body && (record->move_target || (!record->params->kinematic && body->isActive()));
+    const bool moved =
+        body && (record->move_target || (!record->params->kinematic && body->isActive()));
     record->move_target.reset();
     if (!moved) continue;
     const btTransform& frame = body->getWorldTransform();

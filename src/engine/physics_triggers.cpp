@@ -19,7 +19,8 @@ std::uint64_t IdOf(const Collider& collider) {
 std::vector<Handle<Component>> Receivers(const Collider& collider) {
   std::vector<Handle<Component>> receivers;
   for (const auto& c : collider.gameObject().components()) receivers.emplace_back(c.get());
-  if (Rigidbody* body = collider.attachedRigidbody(); body && &body->gameObject() != &collider.gameObject())
+  if (Rigidbody* body = collider.attachedRigidbody();
+      body && &body->gameObject() != &collider.gameObject())
     for (const auto& c : body->gameObject().components()) receivers.emplace_back(c.get());
   return receivers;
 }

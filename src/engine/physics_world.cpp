@@ -6,7 +6,9 @@
 namespace ark {
 namespace {
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+bool ValidLayer(int layer) {
+  return layer >= 0 && layer < 32;
+}
 
 // Drops the broadphase pairs that the filter no longer lets through.
 class DropRefused : public btOverlapCallback {
@@ -44,7 +46,9 @@ BulletPhysics::~BulletPhysics() {
   for (int i = objects.size() - 1; i >= 0; --i) world_.removeCollisionObject(objects[i]);
 }
 
-Vec3 BulletPhysics::gravity() const { return ToVec(world_.getGravity()); }
+Vec3 BulletPhysics::gravity() const {
+  return ToVec(world_.getGravity());
+}
 
 void BulletPhysics::SetGravity(Vec3 gravity) {
   if (!IsFinite(gravity)) {
@@ -81,7 +85,8 @@ void BulletPhysics::ReaddLayers(int layer_a, int layer_b) {
   std::vector<btCollisionObject*> affected;
   btCollisionObjectArray& objects = world_.getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i)
-    if (objects[i]->getBroadphaseHandle()->m_collisionFilterGroup & groups) affected.push_back(objects[i]);
+    if (objects[i]->getBroadphaseHandle()->m_collisionFilterGroup & groups)
+      affected.push_back(objects[i]);
   for (btCollisionObject* object : affected) {
     const int group = object->getBroadphaseHandle()->m_collisionFilterGroup;
     world_.removeCollisionObject(object);
@@ -105,7 +110,9 @@ void BulletPhysics::FixedStep(float dt) {
   fresh_bodies_.clear();
 }
 
-void BulletPhysics::AfterFixedStep() { triggers_.Dispatch(); }
+void BulletPhysics::AfterFixedStep() {
+  triggers_.Dispatch();
+}
 
 const ColliderRecord* BulletPhysics::RecordAt(const btCollisionObject& object, int child) const {
   if (object.getUserIndex2() == kColliderObject) return colliders_[object.getUserIndex3()].get();

@@ -55,9 +55,14 @@ class BulletPhysics final : public Physics {
   void Refit(ColliderRecord& record);
   void Unplace(ColliderRecord& record);
   void PlaceOwnObject(ColliderRecord& record);
+  void PlacePending();
   void MarkDirty(BodyRecord& record);
   void Rebuild(BodyRecord& record);
   void RebuildDirty();
+  /// A new compound of the body's solid members; its triggers get objects of their own.
+  std::unique_ptr<btCompoundShape> GatherParts(BodyRecord& record);
+  /// Takes a refused body and its colliders out of the world.
+  void HoldOut(BodyRecord& record);
   void ConfigureBody(BodyRecord& record);
   void ReleaseBody(BodyRecord& record);
 
@@ -89,6 +94,10 @@ class BulletPhysics final : public Physics {
   std::vector<std::unique_ptr<BodyRecord>> bodies_;  // parents before children after a sort
   std::unordered_map<const Rigidbody*, BodyRecord*> body_index_;
   std::vector<BodyRecord*> dirty_;
+  // Static colliders enter the Bullet world in batches, before the next step or query: a
+  // scene's statics then lie together in memory, which makes walking the broadphase tree in
+  // queries markedly cheaper.
+  std::vector<const Collider*> pending_statics_;
   bool body_order_stale_ = false;
   int next_tag_ = 1;
   // Added since the last step; queries bring their poses up to date first, so that an object

@@ -100,7 +100,9 @@ void Rigidbody::MovePosition(Vec3 position) {
     transform().SetPosition(position);
 }
 
-void Rigidbody::OnEnable() { BulletPhysics::Of(world()).AddBody(*this); }
+void Rigidbody::OnEnable() {
+  BulletPhysics::Of(world()).AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
   if (auto* physics = world().GetSystem<BulletPhysics>()) physics->RemoveBody(*this);

@@ -151,6 +151,13 @@ void World::CompactLive() {
 
 // --- The frame -------------------------------------------------------------------------------
 
+template <class F>
+void World::ForEachSystem(F&& call) {
+  // By index: a system may be added while the others take their turn (a collider going live
+  // in a scene load adds physics); it joins from its own next turn.
+  for (std::size_t i = 0; i < systems_.size(); ++i) call(*systems_[i]);
+}
+
 void World::Step(float unscaled_dt) {
   in_frame_ = true;
   time_.unscaled_delta_ = unscaled_dt;
@@ -163,10 +170,10 @@ void World::Step(float unscaled_dt) {
   UpdateComponents();
   scheduler_->Run();
   LateUpdateComponents();
-  for (auto& system : systems_) system->Render();
+  ForEachSystem([&](WorldSystem& system) { system.Render(); });
   RemoveDestroyed();
   input_.EndFrame();
-  for (auto& system : systems_) system->EndFrame();
+  ForEachSystem([&](WorldSystem& system) { system.EndFrame(); });
   CompactLive();
   in_frame_ = false;
 }
@@ -180,8 +187,8 @@ void World::RunFixedSteps() {
     time_.fixed_accumulator_ -= fixed;
     time_.fixed_time_ += fixed;
     FixedUpdateComponents();
-    for (auto& system : systems_) system->FixedStep(fixed);
-    for (auto& system : systems_) system->AfterFixedStep();
+    ForEachSystem([&](WorldSystem& system) { system.FixedStep(fixed); });
+    ForEachSystem([&](WorldSystem& system) { system.AfterFixedStep(); });
   }
   time_.delta_time_ = frame_delta;
 }
@@ -395,7 +402,7 @@ void World::SetSurvivesSceneLoad(GameObject& object, bool survives) {
 }
 
 void World::NotifySceneLoaded() {
-  for (auto& system : systems_) system->SceneLoaded();
+  ForEachSystem([&](WorldSystem& system) { system.SceneLoaded(); });
 }
 
 void World::ClearScene() {

@@ -78,11 +78,11 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
  public:
-  float mass = 1;        // [Units: kg] [Limit: > 0]
+  float mass = 1;            // [Units: kg] [Limit: > 0]
   bool isKinematic = false;  // moved only by code, pushes others
   bool useGravity = true;
   bool freezeRotation = false;
-  float drag = 0;            // linear damping [Units: 1/s] [Limit: >= 0]
+  float drag = 0;             // linear damping [Units: 1/s] [Limit: >= 0]
   float angularDrag = 0.05f;  // [Units: 1/s] [Limit: >= 0]
 
   Vec3 velocity() const;  // [Units: m/s]
@@ -124,6 +124,9 @@ class Physics : public WorldSystem {
   virtual void IgnoreLayerCollision(int layer_a, int layer_b, bool ignore = true) = 0;
   virtual bool GetIgnoreLayerCollision(int layer_a, int layer_b) const = 0;
 
+  // Queries see colliders where the last physics step left them, and those switched on since
+  // where they now stand; layers and trigger flags changed by code count from the next step.
+
   /// Colliders whose shapes touch or lie inside the sphere, on objects of the `mask` layers.
   virtual std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
                                                LayerMask mask = kAllLayers,
@@ -131,8 +134,8 @@ class Physics : public WorldSystem {
   /// The nearest collider along the ray within `max_distance`; false when there is none.
   /// A ray that starts inside a shape does not hit that shape.
   virtual bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
-                       float max_distance = std::numeric_limits<float>::infinity(), LayerMask mask = kAllLayers,
-                       bool include_triggers = true) = 0;
+                       float max_distance = std::numeric_limits<float>::infinity(),
+                       LayerMask mask = kAllLayers, bool include_triggers = true) = 0;
 };
 
 }  // namespace ark

@@ -146,6 +146,8 @@ class World {
   void SetLive(Component& component, bool live);
   void CompactLive();
   GameObject* FindIn(std::string_view name_or_path, bool include_inactive) const;
+  template <class F>
+  void ForEachSystem(F&& call);
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_slots_;

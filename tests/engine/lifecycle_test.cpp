@@ -205,5 +205,30 @@ TEST(WorldFind, ByNamePathTagAndType) {
   EXPECT_NE(world.FindObjectOfType<Recorder>(true), nullptr);
 }
 
+TEST(WorldSystems, ASystemAddedDuringAnotherSystemsTurnIsSafe) {
+  class Counting : public WorldSystem {
+   public:
+    int frames = 0;
+    void EndFrame() override { ++frames; }
+  };
+  class Spawning : public WorldSystem {
+   public:
+    explicit Spawning(World& world) : world_(world) {}
+    void EndFrame() override {
+      for (int i = 0; i < 64 && added_ == 0; ++i) world_.AddSystem(std::make_unique<Counting>());
+      added_ = 64;
+    }
+
+   private:
+    World& world_;
+    int added_ = 0;
+  };
+  World world;
+  world.AddSystem(std::make_unique<Spawning>(world));
+  world.Step(0.02f);
+  world.Step(0.02f);
+  EXPECT_GE(world.GetSystem<Counting>()->frames, 1);
+}
+
 }  // namespace
 }  // namespace ark

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "physics_test_scene.h"
@@ -106,6 +107,30 @@ TEST_F(PhysicsBodyTest, BodyMovedByCodeIsPlacedThereAndFallsOn) {
   ExpectNear(crate.transform().position(), {5, 0.5f, 0}, 0.02f);
 }
 
+TEST_F(PhysicsBodyTest, BodyBelowAnotherBodyKeepsItsOwnWorldPose) {
+  // Two free bodies, one a child of the other in the object tree, as in a ragdoll.
+  Rigidbody& torso = Crate({0, 10, 0});
+  GameObject& arm = Box(world, "arm", {3, 10, 0}, {1, 1, 1});
+  arm.transform().SetParent(&torso.transform());
+  arm.AddComponent<Rigidbody>();
+  for (int step = 0; step < 20; ++step) {
+    world.Step(0.02f);
+    ASSERT_NEAR(arm.transform().position().y, torso.transform().position().y, 1e-4f) << step;
+  }
+  EXPECT_LT(torso.transform().position().y, 9.5f);
+}
+
+TEST_F(PhysicsBodyTest, BodiesOnLayersThatIgnoreEachOtherPassThrough) {
+  Floor(world);
+  Rigidbody& ghost = Crate({0, 0.5f, 0});
+  ghost.gameObject().SetLayer(9);
+  Simulate(world, 0.5f);
+  Physics::Get(world).IgnoreLayerCollision(0, 9);
+  EXPECT_TRUE(Physics::Get(world).GetIgnoreLayerCollision(9, 0));
+  Simulate(world, 1);
+  EXPECT_LT(ghost.transform().position().y, -2);
+}
+
 TEST_F(PhysicsBodyTest, MovePositionCarriesAKinematicBodyThereDuringTheStep) {
   Rigidbody& platform = Crate({0, 0, 0});
   platform.SetKinematic(true);
@@ -133,6 +158,9 @@ TEST_F(PhysicsBodyTest, NonFiniteValuesFromCodeAreLoggedAndIgnored) {
   EXPECT_TRUE(log.ContainsError("Rigidbody on object 'crate' was given the velocity"));
   EXPECT_TRUE(log.ContainsError("Rigidbody on object 'crate' was given the force"));
   EXPECT_TRUE(log.ContainsError("Rigidbody on object 'crate' was given the position"));
+  Physics::Get(world).SetGravity({0, nan, 0});
+  EXPECT_TRUE(log.ContainsError("Gravity (0, nan, 0) is not finite"));
+  EXPECT_EQ(Physics::Get(world).gravity(), Vec3(0, -9.81f, 0));
   EXPECT_EQ(crate.transform().position(), before);
   EXPECT_EQ(crate.velocity(), speed);
   Simulate(world, 3);
@@ -157,6 +185,10 @@ struct BadValueCase {
   const char* error;
 };
 
+void PrintTo(const BadValueCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class PhysicsRefusesBadValuesTest : public ::testing::TestWithParam<BadValueCase> {};
 
 TEST_P(PhysicsRefusesBadValuesTest, LogsTheObjectAndFieldAndLeavesTheBodyOut) {
@@ -178,12 +210,18 @@ const float kNan = std::nanf("");
 INSTANTIATE_TEST_SUITE_P(
     Cases, PhysicsRefusesBadValuesTest,
     ::testing::Values(
-        BadValueCase{"zero box", [](GameObject& o) { o.AddComponent<BoxCollider>().size = {0, 1, 1}; },
+        BadValueCase{"zero box",
+                     [](GameObject& o) {
+                       o.AddComponent<BoxCollider>().size = {0, 1, 1};
+                     },
                      "BoxCollider on object 'bad': size (0, 1, 1)"},
         BadValueCase{"negative box",
-                     [](GameObject& o) { o.AddComponent<BoxCollider>().size = {1, -2, 1}; },
+                     [](GameObject& o) {
+                       o.AddComponent<BoxCollider>().size = {1, -2, 1};
+                     },
                      "BoxCollider on object 'bad': size (1, -2, 1)"},
-        BadValueCase{"NaN sphere", [](GameObject& o) { o.AddComponent<SphereCollider>().radius = kNan; },
+        BadValueCase{"NaN sphere",
+                     [](GameObject& o) { o.AddComponent<SphereCollider>().radius = kNan; },
                      "SphereCollider on object 'bad': radius nan"},
         BadValueCase{"zero capsule",
                      [](GameObject& o) { o.AddComponent<CapsuleCollider>().height = 0; },
@@ -191,12 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{"capsule axis",
                      [](GameObject& o) { o.AddComponent<CapsuleCollider>().direction = 3; },
                      "CapsuleCollider on object 'bad': direction 3"},
-        BadValueCase{"mesh index",
-                     [](GameObject& o) {
-                       o.AddComponent<MeshCollider>().SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}},
-                                                              {0, 1, 3});
-                     },
-                     "MeshCollider on object 'bad': indices[2] is 3"},
+        BadValueCase{
+            "mesh index",
+            [](GameObject& o) {
+              o.AddComponent<MeshCollider>().SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3});
+            },
+            "MeshCollider on object 'bad': indices[2] is 3"},
         BadValueCase{"zero scale",
                      [](GameObject& o) {
                        o.transform().SetLocalScale({1, 0, 1});

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,18 +43,21 @@ TEST_F(PhysicsQueryTest, OverlapSphereFindsExactlyTheShapesThatReachIntoIt) {
   };
   const Node nodes[] = {
       {"in_centre", {0, 0, 0}, 0},
-      {"in_edge", {5.05f, 0, 0}, 0},        // nearest face 4.95 away
-      {"out_edge", {5.15f, 0, 0}, 0},       // nearest face 5.05 away
-      {"in_corner", {3.6f, 3.6f, 0}, 0},    // nearest corner 4.95 away
+      {"in_edge", {5.05f, 0, 0}, 0},          // nearest face 4.95 away
+      {"out_edge", {5.15f, 0, 0}, 0},         // nearest face 5.05 away
+      {"in_corner", {3.6f, 3.6f, 0}, 0},      // nearest corner 4.95 away
       {"out_turned", {3.64f, 3.64f, 0}, 45},  // nearest edge 5.05 away, its bounds 4.95
       {"out_far", {50, 0, 0}, 0},
   };
   for (const Node& node : nodes)
-    Box(world, node.name, node.position, {0.2f, 0.2f, 0.2f}).transform().SetEulerAngles({0, 0, node.turn});
+    Box(world, node.name, node.position, {0.2f, 0.2f, 0.2f})
+        .transform()
+        .SetEulerAngles({0, 0, node.turn});
   world.Step(0.02f);
   EXPECT_EQ(Names(physics.OverlapSphere({0, 0, 0}, 5)),
             (std::vector<std::string>{"in_centre", "in_corner", "in_edge"}));
-  EXPECT_EQ(Names(physics.OverlapSphere({0, 0, 0}, 0.05f)), (std::vector<std::string>{"in_centre"}));
+  EXPECT_EQ(Names(physics.OverlapSphere({0, 0, 0}, 0.05f)),
+            (std::vector<std::string>{"in_centre"}));
 }
 
 TEST_F(PhysicsQueryTest, OverlapSphereKeepsToTheMaskAndCanLeaveTriggersOut) {
@@ -105,9 +110,9 @@ TEST_F(PhysicsRaycastTest, DownwardRayHitsTheRoadAndFallsThroughTheHole) {
   EXPECT_NEAR(hit.distance, 10, 0.01f);
 
   EXPECT_FALSE(physics.Raycast({0, 10, 0}, {0, -1, 0}, hit));
-  EXPECT_FALSE(physics.Raycast({3, 10, 4}, {0, -1, 0}, hit, 9.5f));     // too short
+  EXPECT_FALSE(physics.Raycast({3, 10, 4}, {0, -1, 0}, hit, 9.5f));  // too short
   EXPECT_FALSE(physics.Raycast({3, 10, 4}, {0, -1, 0}, hit, kUnlimited, 1u << kNodeLayer));
-  EXPECT_FALSE(physics.Raycast({3, 10, 4}, {0, 1, 0}, hit));            // pointing away
+  EXPECT_FALSE(physics.Raycast({3, 10, 4}, {0, 1, 0}, hit));  // pointing away
 }
 
 TEST_F(PhysicsRaycastTest, UnlimitedRayReachesFarAndSkipsWhatTheQueryLeavesOut) {
@@ -133,6 +138,88 @@ TEST_F(PhysicsRaycastTest, RayFindsTheMovedAndScaledShapeOfABodyPart) {
   EXPECT_EQ(hit.collider->gameObject().name(), "cargo");
   EXPECT_NEAR(hit.point.y, 3, 0.01f);
   EXPECT_EQ(hit.collider->attachedRigidbody(), truck.GetComponent<Rigidbody>());
+}
+
+// Each case puts one shape at the origin; a ray along -x from x = 10 must meet it at `surface`.
+struct ShapeCase {
+  const char* name;
+  std::function<void(GameObject&)> make;
+  float surface;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class PhysicsShapeTest : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(PhysicsShapeTest, RayMeetsTheShapeWhereItsSizesPutIt) {
+  World world;
+  GameObject& shape = world.CreateObject("shape");
+  shape.SetActive(false);
+  GetParam().make(shape);
+  shape.SetActive(true);
+  world.Step(0.02f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Get(world).Raycast({10, 0, 0}, {-1, 0, 0}, hit));
+  EXPECT_NEAR(hit.point.x, GetParam().surface, 0.01f);
+  ExpectNear(hit.normal, {1, 0, 0}, 1e-3f);
+  EXPECT_EQ(Names(Physics::Get(world).OverlapSphere({GetParam().surface + 0.05f, 0, 0}, 0.1f)),
+            (std::vector<std::string>{"shape"}));
+  EXPECT_TRUE(Physics::Get(world).OverlapSphere({GetParam().surface + 0.15f, 0, 0}, 0.1f).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PhysicsShapeTest,
+    ::testing::Values(
+        ShapeCase{"box",
+                  [](GameObject& o) {
+                    o.AddComponent<BoxCollider>().size = {2, 1, 1};
+                  },
+                  1},
+        ShapeCase{"box_off_centre",
+                  [](GameObject& o) {
+                    o.AddComponent<BoxCollider>().center = {0.5f, 0, 0};
+                  },
+                  1},
+        ShapeCase{"scaled_box",
+                  [](GameObject& o) {
+                    o.transform().SetLocalScale({3, 1, 1});
+                    o.AddComponent<BoxCollider>();
+                  },
+                  1.5f},
+        ShapeCase{"sphere", [](GameObject& o) { o.AddComponent<SphereCollider>().radius = 0.7f; },
+                  0.7f},
+        ShapeCase{"capsule_along_x",
+                  [](GameObject& o) {
+                    auto& capsule = o.AddComponent<CapsuleCollider>();
+                    capsule.height = 4;
+                    capsule.direction = 0;
+                  },
+                  2},
+        ShapeCase{"capsule_upright", [](GameObject& o) { o.AddComponent<CapsuleCollider>(); },
+                  0.5f},
+        ShapeCase{"mesh_wall",
+                  [](GameObject& o) {
+                    o.AddComponent<MeshCollider>().SetMesh(
+                        {{1.2f, -1, -1}, {1.2f, 1, -1}, {1.2f, 1, 1}, {1.2f, -1, 1}},
+                        {0, 1, 2, 0, 2, 3});
+                  },
+                  1.2f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsMeshTest, MeshUnderARigidbodyIsLeftOutWithAnError) {
+  World world;
+  LogCapture log;
+  GameObject& cart = world.CreateObject("cart");
+  cart.AddComponent<Rigidbody>().isKinematic = true;
+  GameObject& bed = world.CreateObject("bed", &cart.transform());
+  bed.AddComponent<MeshCollider>().SetMesh({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}}, {0, 1, 2});
+  world.Step(0.02f);
+  EXPECT_TRUE(
+      log.ContainsError("MeshCollider on object 'bed' is a static triangle mesh but sits "
+                        "under the Rigidbody of 'cart'"));
+  EXPECT_TRUE(Physics::Get(world).OverlapSphere({0, 0, 0}, 0.5f).empty());
 }
 
 TEST_F(PhysicsRaycastTest, NonFiniteQueriesAreLoggedAndFindNothing) {

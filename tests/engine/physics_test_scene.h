@@ -35,7 +35,9 @@ inline GameObject& Ball(World& world, std::string name, Vec3 position, float rad
 }
 
 /// A 40 m square floor whose top is at y = 0.
-inline GameObject& Floor(World& world) { return Box(world, "floor", {0, -0.5f, 0}, {40, 1, 40}); }
+inline GameObject& Floor(World& world) {
+  return Box(world, "floor", {0, -0.5f, 0}, {40, 1, 40});
+}
 
 inline void Simulate(World& world, float seconds) {
   for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) world.Step(0.02f);

@@ -52,7 +52,7 @@ TEST_F(PhysicsTriggerTest, FiresOncePerBegunContactOnBothObjects) {
   GameObject& probe = Probe("probe", {10, 0, 0});
   Listen(zone);
   Listen(probe);
-  Simulate(world, 0.1f);
+  Put(probe, {2.36f, 2.36f, 0});  // by an edge of the zone, 9 mm short of it: near, not touching
   EXPECT_TRUE(journal.empty());
 
   Put(probe, {1, 0, 0});
@@ -140,10 +140,25 @@ TEST_F(PhysicsTriggerTest, HandlersMaySwitchOffOrDestroyTheOtherObject) {
   third.transform().SetPosition({0, 1, 0});
   Simulate(world, 0.2f);
   // A switched-off or vanished object hears nothing; one due for destruction still does.
-  EXPECT_EQ(journal, (std::vector<std::string>{"zone <- first", "zone <- second",
-                                               "second <- zone", "zone <- third"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"zone <- first", "zone <- second", "second <- zone",
+                                               "zone <- third"}));
   EXPECT_EQ(world.Find("second"), nullptr);
   EXPECT_FALSE(first.activeSelf());
+}
+
+TEST_F(PhysicsTriggerTest, LayerTableEndsContactsAndRestoresThem) {
+  GameObject& zone = Box(world, "zone", {0, 0, 0}, {4, 4, 4}, true);
+  GameObject& probe = Probe("probe", {0, 0, 0});
+  probe.SetLayer(9);
+  Listen(zone);
+  world.Step(0.02f);
+  EXPECT_EQ(journal.size(), 1u);
+  Physics& physics = Physics::Get(world);
+  physics.IgnoreLayerCollision(0, 9);
+  Simulate(world, 0.1f);
+  physics.IgnoreLayerCollision(0, 9, false);  // nothing moves: the contact must still come back
+  world.Step(0.02f);
+  EXPECT_EQ(journal.size(), 2u);
 }
 
 TEST_F(PhysicsTriggerTest, TwoTriggersMeetWhenOneBelongsToARigidbody) {
