@@ -5,6 +5,7 @@
 
 #include "app/build_settings_file.h"
 #include "app/stop_signal.h"
+#include "app/window_host.h"
 #include "engine/scene_director.h"
 #include "engine/sqlite_store.h"
 #include "platform/application.h"
@@ -14,16 +15,11 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/stats.h"
+#include "platform/window.h"
 #include "platform/world.h"
 
 namespace ark {
 namespace {
-
-std::unique_ptr<FrameHost> HostFor(const Options& options, std::unique_ptr<FrameHost> host) {
-  if (host) return host;
-  if (!options.headless) Log::Info("no window system yet: running headless");
-  return std::make_unique<NullFrameHost>();
-}
 
 std::optional<float> FixedFrameTime(const Options& options, const FrameHost& host) {
   if (options.frame_time) return options.frame_time;
@@ -33,10 +29,7 @@ std::optional<float> FixedFrameTime(const Options& options, const FrameHost& hos
 
 }  // namespace
 
-Game::Game(Options options, std::unique_ptr<FrameHost> host)
-    : options_(std::move(options)),
-      host_(HostFor(options_, std::move(host))),
-      clock_(FixedFrameTime(options_, *host_)) {}
+Game::Game(Options options) : options_(std::move(options)), clock_(std::nullopt) {}
 
 Game::~Game() {
   world_.reset();
@@ -66,6 +59,12 @@ void Game::SetUp() {
   if (!options_.data_dir.empty())
     Navigation::Get(*world_).SetCacheDirectory(
         (std::filesystem::path(options_.data_dir) / "navmesh-cache").string());
+  world_->AddSystem(CreateAudioSystem(*world_, options_.headless));
+  RenderSettings render;
+  render.headless = options_.headless;
+  auto& renderer = static_cast<Renderer&>(world_->AddSystem(CreateRenderer(*world_, render)));
+  host_ = std::make_unique<WindowHost>(renderer);
+  clock_ = FrameClock(FixedFrameTime(options_, *host_));
   auto director = std::make_unique<SceneDirector>(*world_, options_.content_dir);
   director_ = director.get();
   world_->AddSystem(std::move(director));

@@ -25,7 +25,7 @@ class World;
 
 class Game {
  public:
-  explicit Game(Options options, std::unique_ptr<FrameHost> host = nullptr);
+  explicit Game(Options options);
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
