@@ -89,21 +89,31 @@ void Town(World& world) {
   Dice dice;
   const char* vehicles[] = {"car", "truck", "bus", "motorbike"};
   const char* animals[] = {"dog", "cow", "sheep", "camel"};
-  const Color paints[] = {{0.95f, 0.35f, 0.3f, 1}, {0.3f, 0.6f, 0.95f, 1}, {1, 0.8f, 0.25f, 1},
-                          {0.95f, 0.95f, 0.95f, 1}, {0.45f, 0.85f, 0.5f, 1}};
+  const Color paints[] = {{0.95f, 0.35f, 0.3f, 1},
+                          {0.3f, 0.6f, 0.95f, 1},
+                          {1, 0.8f, 0.25f, 1},
+                          {0.95f, 0.95f, 0.95f, 1},
+                          {0.45f, 0.85f, 0.5f, 1}};
   for (; count < kObjects; ++count) {
     const int kind = count % 10;
     const Vec3 spot{dice.Next(-240, 240), 0, dice.Next(-240, 240)};
     const Color paint = paints[static_cast<int>(dice.Next(0, 4.99f))];
-    if (kind < 5) Model(world, "tree", spot, dice.Next(0, 360), {0.35f, 0.7f, 0.3f, 1});
-    else if (kind < 6) Model(world, "house", spot, 90.0f * static_cast<float>(count % 4), paint)
-                           .gameObject().SetLayer(kBuildingLayer);
-    else if (kind < 8) Model(world, vehicles[count % 4], spot, dice.Next(0, 360), paint);
-    else if (kind < 9) Model(world, animals[count % 4], spot, dice.Next(0, 360), {0.85f, 0.7f, 0.5f, 1});
-    else Model(world, count % 2 ? "cage" : "box", spot + Vec3{0, 0.5f, 0}, 0, paint);
+    if (kind < 5)
+      Model(world, "tree", spot, dice.Next(0, 360), {0.35f, 0.7f, 0.3f, 1});
+    else if (kind < 6)
+      Model(world, "house", spot, 90.0f * static_cast<float>(count % 4), paint)
+          .gameObject()
+          .SetLayer(kBuildingLayer);
+    else if (kind < 8)
+      Model(world, vehicles[count % 4], spot, dice.Next(0, 360), paint);
+    else if (kind < 9)
+      Model(world, animals[count % 4], spot, dice.Next(0, 360), {0.85f, 0.7f, 0.5f, 1});
+    else
+      Model(world, count % 2 ? "cage" : "box", spot + Vec3{0, 0.5f, 0}, 0, paint);
   }
   auto& route = world.CreateObject("Route").AddComponent<LineRenderer>();
-  for (int i = 0; i < 50; ++i) route.positions.push_back({std::sin(i * 0.2f) * 20, 0.3f, i * 4.0f - 30});
+  for (int i = 0; i < 50; ++i)
+    route.positions.push_back({std::sin(i * 0.2f) * 20, 0.3f, i * 4.0f - 30});
 }
 
 RectTransform& Widget(World& world, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size) {
@@ -115,13 +125,15 @@ RectTransform& Widget(World& world, Transform& parent, Vec2 anchor, Vec2 positio
   return rt;
 }
 
-Image& Picture(World& world, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size, Color color) {
+Image& Picture(World& world, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
+               Color color) {
   auto& image = Widget(world, parent, anchor, position, size).gameObject().AddComponent<Image>();
   image.color = color;
   return image;
 }
 
-Text& Label(World& world, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size, const std::string& s) {
+Text& Label(World& world, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
+            const std::string& s) {
   auto& text = Widget(world, parent, anchor, position, size).gameObject().AddComponent<Text>();
   text.text = s;
   text.fontSize = 44;
@@ -154,10 +166,12 @@ void Hud(World& world) {
   Label(world, c, {1, 0}, {-110, 150}, {160, 80}, "62");
   const char* arrows[] = {"arrow", "arrow", "triangle", "star"};
   for (int i = 0; i < 4; ++i) {
-    auto& pad = Picture(world, c, {0, 0}, {40.0f + 190.0f * static_cast<float>(i), 40}, {170, 170}, panel);
+    auto& pad =
+        Picture(world, c, {0, 0}, {40.0f + 190.0f * static_cast<float>(i), 40}, {170, 170}, panel);
     pad.cornerRadius = 40;
     pad.gameObject().AddComponent<Button>();
-    Picture(world, pad.transform(), {0.5f, 0.5f}, {0, 0}, {90, 90}, {1, 1, 1, 0.9f}).sprite = arrows[i];
+    Picture(world, pad.transform(), {0.5f, 0.5f}, {0, 0}, {90, 90}, {1, 1, 1, 0.9f}).sprite =
+        arrows[i];
   }
   auto& pause = Picture(world, c, {0.5f, 0}, {0, 40}, {140, 140}, {0.95f, 0.55f, 0.2f, 1});
   pause.sprite = "circle";
@@ -165,7 +179,8 @@ void Hud(World& world) {
   Label(world, pause.transform(), {0.5f, 0.5f}, {0, 0}, {140, 140}, "II");
   for (int i = 0; i < 20; ++i)  // a strip of small markers, as a level map shows
     Picture(world, c, {0, 0.5f}, {40.0f + 28.0f * static_cast<float>(i), 0}, {20, 20},
-            {1, 1, 1, i % 3 ? 0.5f : 0.9f}).sprite = "circle";
+            {1, 1, 1, i % 3 ? 0.5f : 0.9f})
+        .sprite = "circle";
 }
 
 void BuildTown(World& world) {
@@ -194,8 +209,12 @@ void RunFrames(benchmark::State& state, bool headless) {
   }
 }
 
-void BM_RenderFrame(benchmark::State& state) { RunFrames(state, false); }
-void BM_HeadlessFrame(benchmark::State& state) { RunFrames(state, true); }
+void BM_RenderFrame(benchmark::State& state) {
+  RunFrames(state, false);
+}
+void BM_HeadlessFrame(benchmark::State& state) {
+  RunFrames(state, true);
+}
 
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);

@@ -3,6 +3,8 @@
 // The output is the same on every run; each file is written under a temporary name and then
 // renamed, so builds running side by side never see half a file.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 constexpr int kRate = 22050;
@@ -23,7 +23,9 @@ constexpr double kPi = std::numbers::pi;
 
 using Samples = std::vector<double>;
 
-double Note(int semitones_from_a4) { return 440.0 * std::pow(2.0, semitones_from_a4 / 12.0); }
+double Note(int semitones_from_a4) {
+  return 440.0 * std::pow(2.0, semitones_from_a4 / 12.0);
+}
 
 // Deterministic noise, so every build writes the same bytes.
 double Noise(std::uint32_t& state) {
@@ -31,7 +33,9 @@ double Noise(std::uint32_t& state) {
   return static_cast<double>(state >> 8) / static_cast<double>(1u << 23) - 1.0;
 }
 
-Samples Silence(double seconds) { return Samples(static_cast<std::size_t>(seconds * kRate), 0.0); }
+Samples Silence(double seconds) {
+  return Samples(static_cast<std::size_t>(seconds * kRate), 0.0);
+}
 
 // Adds a tone: `shape` maps a phase in cycles to a sample; the envelope rises in `attack`
 // and decays exponentially with time constant `decay`.
@@ -47,14 +51,24 @@ void Tone(Samples& out, double start, double length, double frequency, double vo
   }
 }
 
-double Sine(double phase) { return std::sin(2 * kPi * phase); }
-double Square(double phase) { return std::fmod(phase, 1.0) < 0.5 ? 0.6 : -0.6; }
-double Triangle(double phase) { return 4 * std::abs(std::fmod(phase, 1.0) - 0.5) - 1; }
-double Bell(double phase) { return 0.7 * Sine(phase) + 0.3 * Sine(phase * 2.01); }
+double Sine(double phase) {
+  return std::sin(2 * kPi * phase);
+}
+double Square(double phase) {
+  return std::fmod(phase, 1.0) < 0.5 ? 0.6 : -0.6;
+}
+double Triangle(double phase) {
+  return 4 * std::abs(std::fmod(phase, 1.0) - 0.5) - 1;
+}
+double Bell(double phase) {
+  return 0.7 * Sine(phase) + 0.3 * Sine(phase * 2.01);
+}
 
-void Noise(Samples& out, double start, double length, double volume, double decay, std::uint32_t seed) {
+void Noise(Samples& out, double start, double length, double volume, double decay,
+           std::uint32_t seed) {
   const auto first = static_cast<std::size_t>(start * kRate);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(length * kRate) && first + i < out.size(); ++i) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(length * kRate) && first + i < out.size();
+       ++i) {
     const double t = static_cast<double>(i) / kRate;
     out[first + i] += volume * std::exp(-t / decay) * Noise(seed);
   }
@@ -84,14 +98,18 @@ Samples Arpeggio(const std::vector<int>& notes, double step, double tail, double
   Samples s = Silence(step * static_cast<double>(notes.size()) + tail);
   for (std::size_t i = 0; i < notes.size(); ++i) {
     const bool last = i + 1 == notes.size();
-    Tone(s, step * static_cast<double>(i), last ? tail + step : step * 1.5, Note(notes[i]), volume, Bell, 0.004,
-         last ? 0.45 : 0.18);
+    Tone(s, step * static_cast<double>(i), last ? tail + step : step * 1.5, Note(notes[i]), volume,
+         Bell, 0.004, last ? 0.45 : 0.18);
   }
   return s;
 }
 
-Samples Coin() { return Arpeggio({14, 19}, 0.07, 0.25, 0.45); }
-Samples LevelComplete() { return Arpeggio({3, 7, 10, 15, 10, 15, 19}, 0.12, 0.8, 0.4); }
+Samples Coin() {
+  return Arpeggio({14, 19}, 0.07, 0.25, 0.45);
+}
+Samples LevelComplete() {
+  return Arpeggio({3, 7, 10, 15, 10, 15, 19}, 0.12, 0.8, 0.4);
+}
 
 Samples LevelFail() {
   Samples s = Silence(1.6);
@@ -117,8 +135,8 @@ Samples Music(const std::vector<std::vector<int>>& chords, double brightness) {
     }
     for (int n : chord) Tone(s, t0, 4 * beat * 0.95, Note(n), 0.07, Sine, 0.05, 1.5);
     for (int k = 0; k < 8; ++k)
-      Tone(s, t0 + k * beat / 2, beat / 2, Note(chord[static_cast<std::size_t>(k % 3)] + 12), 0.12 * brightness,
-           Square, 0.003, 0.08);
+      Tone(s, t0 + k * beat / 2, beat / 2, Note(chord[static_cast<std::size_t>(k % 3)] + 12),
+           0.12 * brightness, Square, 0.003, 0.08);
   }
   return s;
 }
@@ -127,7 +145,8 @@ Samples EngineHum() {
   Samples s = Silence(1.0);  // 1 s loop: every partial completes whole cycles
   for (std::size_t i = 0; i < s.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
-    s[i] = 0.35 * Sine(40 * t) + 0.2 * Triangle(80 * t) + 0.08 * Sine(120 * t) + 0.05 * Square(160 * t);
+    s[i] = 0.35 * Sine(40 * t) + 0.2 * Triangle(80 * t) + 0.08 * Sine(120 * t) +
+           0.05 * Square(160 * t);
   }
   return s;
 }
@@ -145,7 +164,8 @@ Samples Rotor() {
 
 Samples Typing() {
   Samples s = Silence(0.6);
-  for (int k = 0; k < 5; ++k) Noise(s, 0.11 * k + 0.013 * (k % 2), 0.04, 0.35, 0.006, 21u + static_cast<std::uint32_t>(k));
+  for (int k = 0; k < 5; ++k)
+    Noise(s, 0.11 * k + 0.013 * (k % 2), 0.04, 0.35, 0.006, 21u + static_cast<std::uint32_t>(k));
   return s;
 }
 
@@ -167,8 +187,13 @@ bool Write(const std::filesystem::path& path, const Samples& samples) {
     return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
   });
   const auto data_bytes = static_cast<std::uint32_t>(pcm.size() * 2);
-  auto u32 = [](std::ofstream& f, std::uint32_t v) { for (int i = 0; i < 4; ++i) f.put(static_cast<char>(v >> (8 * i))); };
-  auto u16 = [](std::ofstream& f, std::uint16_t v) { f.put(static_cast<char>(v)); f.put(static_cast<char>(v >> 8)); };
+  auto u32 = [](std::ofstream& f, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) f.put(static_cast<char>(v >> (8 * i)));
+  };
+  auto u16 = [](std::ofstream& f, std::uint16_t v) {
+    f.put(static_cast<char>(v));
+    f.put(static_cast<char>(v >> 8));
+  };
   const std::filesystem::path temporary = path.string() + ".tmp" + std::to_string(::getpid());
   {
     std::ofstream f(temporary, std::ios::binary);

@@ -8,6 +8,8 @@
 #include "app/window_host.h"
 #include "engine/scene_director.h"
 #include "engine/sqlite_store.h"
+#include "platform/ad_sdk.h"
+#include "platform/analytics.h"
 #include "platform/application.h"
 #include "platform/layers.h"
 #include "platform/log.h"
@@ -59,6 +61,8 @@ void Game::SetUp() {
   if (!options_.data_dir.empty())
     Navigation::Get(*world_).SetCacheDirectory(
         (std::filesystem::path(options_.data_dir) / "navmesh-cache").string());
+  AnalyticsSdk::SetDirectory(options_.data_dir);
+  AdSdk::AttachWorld(*world_);
   world_->AddSystem(CreateAudioSystem(*world_, options_.headless));
   RenderSettings render;
   render.headless = options_.headless;

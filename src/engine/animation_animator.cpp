@@ -9,7 +9,9 @@
 namespace ark {
 namespace {
 
-float Ease(float t) { return t * t * (3 - 2 * t); }
+float Ease(float t) {
+  return t * t * (3 - 2 * t);
+}
 
 }  // namespace
 
@@ -29,7 +31,9 @@ bool Animator::Declared(std::string_view name) const {
          std::find(parameters.begin(), parameters.end(), name) != parameters.end();
 }
 
-bool Animator::HasParameter(std::string_view name) const { return Declared(name); }
+bool Animator::HasParameter(std::string_view name) const {
+  return Declared(name);
+}
 
 void Animator::SetFloat(std::string_view name, float value) {
   if (!Declared(name)) {
@@ -38,8 +42,10 @@ void Animator::SetFloat(std::string_view name, float value) {
     return;
   }
   if (!std::isfinite(value)) return;
-  if (Value* v = Find(name)) v->value = value;
-  else values_.push_back({std::string(name), value});
+  if (Value* v = Find(name))
+    v->value = value;
+  else
+    values_.push_back({std::string(name), value});
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -47,8 +53,12 @@ float Animator::GetFloat(std::string_view name) const {
   return v ? v->value : 0.0f;
 }
 
-void Animator::SetBool(std::string_view name, bool value) { SetFloat(name, value ? 1.0f : 0.0f); }
-bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0; }
+void Animator::SetBool(std::string_view name, bool value) {
+  SetFloat(name, value ? 1.0f : 0.0f);
+}
+bool Animator::GetBool(std::string_view name) const {
+  return GetFloat(name) != 0;
+}
 
 bool Animator::On() const {
   const bool on = onParameter.empty() || GetBool(onParameter);
@@ -56,14 +66,23 @@ bool Animator::On() const {
 }
 
 void Animator::Apply() const {
-  GameObject* moved = target.get() ? target.get() : &gameObject();
+  const bool has_target = target.id().generation != 0;
+  GameObject* moved = has_target ? target.get() : &gameObject();
+  if (!moved) return;  // the target is gone: nothing of ours moves in its place
   const Vec3 value = glm::mix(offValue, onValue, Ease(progress_));
   Transform& t = moved->transform();
   switch (motion) {
-    case AnimatorMotion::Rotation: t.SetLocalEulerAngles(value); break;
-    case AnimatorMotion::Position: t.SetLocalPosition(value); break;
-    case AnimatorMotion::Scale: t.SetLocalScale(value); break;
-    case AnimatorMotion::None: break;
+    case AnimatorMotion::Rotation:
+      t.SetLocalEulerAngles(value);
+      break;
+    case AnimatorMotion::Position:
+      t.SetLocalPosition(value);
+      break;
+    case AnimatorMotion::Scale:
+      t.SetLocalScale(value);
+      break;
+    case AnimatorMotion::None:
+      break;
   }
 }
 

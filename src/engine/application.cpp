@@ -26,14 +26,20 @@ void Application::OpenURL(std::string_view url) {
   SpawnDetached(*command);
 }
 
-std::string Application::identifier() { return BuildSettings::Current().application_id; }
+std::string Application::identifier() {
+  return BuildSettings::Current().application_id;
+}
 
 void Application::Quit() {
   Log::Info("Application: quit requested");
   quit_requested = true;
 }
 
-bool Application::quitRequested() { return quit_requested; }
-void Application::ResetQuit() { quit_requested = false; }
+bool Application::quitRequested() {
+  return quit_requested;
+}
+void Application::ResetQuit() {
+  quit_requested = false;
+}
 
 }  // namespace ark

@@ -11,7 +11,9 @@ int quality_level = QualitySettings::kLevelCount - 1;
 
 }  // namespace
 
-int QualitySettings::GetQualityLevel() { return quality_level; }
+int QualitySettings::GetQualityLevel() {
+  return quality_level;
+}
 
 void QualitySettings::SetQualityLevel(int level) {
   const int clamped = std::clamp(level, 0, kLevelCount - 1);

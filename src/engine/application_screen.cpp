@@ -11,10 +11,18 @@ int screen_height = 720;
 
 }  // namespace
 
-int Screen::sleepTimeout() { return sleep_timeout; }
-void Screen::SetSleepTimeout(int timeout) { sleep_timeout = timeout; }
-int Screen::width() { return screen_width; }
-int Screen::height() { return screen_height; }
+int Screen::sleepTimeout() {
+  return sleep_timeout;
+}
+void Screen::SetSleepTimeout(int timeout) {
+  sleep_timeout = timeout;
+}
+int Screen::width() {
+  return screen_width;
+}
+int Screen::height() {
+  return screen_height;
+}
 
 void Screen::SetSize(int width, int height) {
   screen_width = std::max(width, 1);

@@ -16,7 +16,8 @@ bool desktop_session = false;
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
          std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
          });
 }
 
@@ -24,8 +25,10 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 std::optional<std::vector<std::string>> BrowserCommand(std::string_view url, std::string& reason) {
   std::string_view rest;
-  if (StartsWithNoCase(url, "https://")) rest = url.substr(8);
-  else if (StartsWithNoCase(url, "http://")) rest = url.substr(7);
+  if (StartsWithNoCase(url, "https://"))
+    rest = url.substr(8);
+  else if (StartsWithNoCase(url, "http://"))
+    rest = url.substr(7);
   else {
     reason = "only http and https addresses are opened";
     return std::nullopt;
@@ -68,7 +71,11 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
   return true;
 }
 
-void SetDesktopSession(bool active) { desktop_session = active; }
-bool DesktopSession() { return desktop_session; }
+void SetDesktopSession(bool active) {
+  desktop_session = active;
+}
+bool DesktopSession() {
+  return desktop_session;
+}
 
 }  // namespace ark

@@ -16,7 +16,8 @@ AudioClip AudioClip::Load(std::string_view name, std::string& error) {
     error = "audio clip '" + std::string(name) + "': " + path + " is missing";
     return {};
   }
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                        std::istreambuf_iterator<char>()};
   AudioClipData data;
   data.name = std::string(name);
   std::string why;
@@ -38,7 +39,8 @@ AudioClip AudioClip::FromData(AudioClipData data) {
 }
 
 int AudioClip::frames() const {
-  return data_ ? static_cast<int>(data_->samples.size() / static_cast<std::size_t>(data_->channels)) : 0;
+  return data_ ? static_cast<int>(data_->samples.size() / static_cast<std::size_t>(data_->channels))
+               : 0;
 }
 
 float AudioClip::length() const {

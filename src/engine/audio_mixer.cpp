@@ -34,10 +34,13 @@ void AudioMixer::Source(AudioSource& s, const Span& span) {
     s.playing_ = false;
     s.main_.position = 0;
   }
-  std::erase_if(s.one_shots_, [&](AudioSource::Voice& v) { return !Voice(v, gain * v.volume, pitch, false, span); });
+  std::erase_if(s.one_shots_, [&](AudioSource::Voice& v) {
+    return !Voice(v, gain * v.volume, pitch, false, span);
+  });
 }
 
-bool AudioMixer::Voice(AudioSource::Voice& voice, float gain, float pitch, bool loop, const Span& span) {
+bool AudioMixer::Voice(AudioSource::Voice& voice, float gain, float pitch, bool loop,
+                       const Span& span) {
   const AudioClipData* clip = voice.clip.data();
   const int frames = voice.clip.frames();
   if (!clip || frames == 0) return false;

@@ -22,7 +22,8 @@ class AudioMixer {
   };
   static void Source(AudioSource& source, const Span& span);
   /// False once a voice that does not loop has played to its end.
-  static bool Voice(AudioSource::Voice& voice, float gain, float pitch, bool loop, const Span& span);
+  static bool Voice(AudioSource::Voice& voice, float gain, float pitch, bool loop,
+                    const Span& span);
 };
 
 }  // namespace ark

@@ -15,7 +15,8 @@ bool master_pause = false;
 
 void AudioSource::Play() {
   if (!isActiveAndEnabled()) {
-    Log::Info("AudioSource on '" + gameObject().name() + "' is disabled; '" + clip.name() + "' is not played.");
+    Log::Info("AudioSource on '" + gameObject().name() + "' is disabled; '" + clip.name() +
+              "' is not played.");
     return;
   }
   main_ = Voice{clip, 0, 1};
@@ -30,13 +31,18 @@ void AudioSource::Stop() {
   one_shots_.clear();
 }
 
-void AudioSource::Pause() { paused_ = playing_; }
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::Pause() {
+  paused_ = playing_;
+}
+void AudioSource::UnPause() {
+  paused_ = false;
+}
 
 void AudioSource::PlayOneShot(const AudioClip& sound, float volume_scale) {
   if (sound.empty()) return;
   if (!isActiveAndEnabled()) {
-    Log::Info("AudioSource on '" + gameObject().name() + "' is disabled; '" + sound.name() + "' is not played.");
+    Log::Info("AudioSource on '" + gameObject().name() + "' is disabled; '" + sound.name() +
+              "' is not played.");
     return;
   }
   one_shots_.push_back(Voice{sound, 0, std::max(volume_scale, 0.0f)});
@@ -50,23 +56,32 @@ float AudioSource::time() const {
 void AudioSource::SetTime(float seconds) {
   if (main_.clip.empty() || !std::isfinite(seconds)) return;
   const double frames = static_cast<double>(main_.clip.frames());
-  main_.position = std::clamp(static_cast<double>(seconds) * main_.clip.data()->frequency, 0.0, frames);
+  main_.position =
+      std::clamp(static_cast<double>(seconds) * main_.clip.data()->frequency, 0.0, frames);
 }
 
 void AudioSource::OnEnable() {
   if (playOnAwake && !clip.empty()) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
-float AudioListener::volume() { return master_volume; }
+float AudioListener::volume() {
+  return master_volume;
+}
 
 void AudioListener::SetVolume(float volume) {
   master_volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : master_volume;
 }
 
-bool AudioListener::pause() { return master_pause; }
-void AudioListener::SetPause(bool paused) { master_pause = paused; }
+bool AudioListener::pause() {
+  return master_pause;
+}
+void AudioListener::SetPause(bool paused) {
+  master_pause = paused;
+}
 
 ARK_REGISTER_COMPONENT(AudioSource, {
   t.Field("clip", &AudioSource::clip);

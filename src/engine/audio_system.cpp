@@ -50,7 +50,8 @@ class AudioSystem : public WorldSystem {
     const double queued = SDL_GetQueuedAudioSize(device_) / (2.0 * sizeof(float) * kRate);
     if (queued > kHighWater) return;
     if (queued < kLowWater) {
-      const std::vector<float> silence(static_cast<std::size_t>((kTarget - queued) * kRate) * 2, 0.0f);
+      const std::vector<float> silence(static_cast<std::size_t>((kTarget - queued) * kRate) * 2,
+                                       0.0f);
       SDL_QueueAudio(device_, silence.data(), static_cast<Uint32>(silence.size() * sizeof(float)));
     }
     SDL_QueueAudio(device_, buffer_.data(), static_cast<Uint32>(buffer_.size() * sizeof(float)));

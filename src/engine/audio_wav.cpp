@@ -5,8 +5,12 @@
 namespace ark {
 namespace {
 
-std::uint32_t U32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24); }
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t U32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::uint16_t U16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 struct Format {
   std::uint16_t tag = 0;  // 1 integer PCM, 3 float
@@ -17,8 +21,10 @@ struct Format {
 
 float Sample(const std::uint8_t* p, const Format& f) {
   switch (f.bits) {
-    case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
-    case 16: return static_cast<float>(static_cast<std::int16_t>(U16(p))) / 32768.0f;
+    case 8:
+      return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
+    case 16:
+      return static_cast<float>(static_cast<std::int16_t>(U16(p))) / 32768.0f;
     case 24: {
       const auto raw = static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
       return static_cast<float>(static_cast<std::int32_t>(raw << 8) >> 8) / 8388608.0f;
@@ -56,7 +62,8 @@ bool Supported(const Format& f, std::string& error) {
 }  // namespace
 
 bool DecodeWav(const std::vector<std::uint8_t>& bytes, AudioClipData& clip, std::string& error) {
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     error = "not a RIFF WAVE file";
     return false;
   }
@@ -83,7 +90,8 @@ bool DecodeWav(const std::vector<std::uint8_t>& bytes, AudioClipData& clip, std:
       const std::size_t width = format.bits / 8u;
       const std::size_t count = size / width / format.channels * format.channels;
       clip.samples.resize(count);
-      for (std::size_t i = 0; i < count; ++i) clip.samples[i] = Sample(bytes.data() + body + i * width, format);
+      for (std::size_t i = 0; i < count; ++i)
+        clip.samples[i] = Sample(bytes.data() + body + i * width, format);
       clip.frequency = static_cast<int>(format.rate);
       clip.channels = format.channels;
       return true;

@@ -8,11 +8,15 @@ namespace {
 constexpr GLuint kModelLocation = 3;  // four columns: 3..6
 constexpr GLuint kColorLocation = 7;
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);
+}
 
 }  // namespace
 
-GlMeshCache::GlMeshCache() { glGenBuffers(1, &instances_); }
+GlMeshCache::GlMeshCache() {
+  glGenBuffers(1, &instances_);
+}
 
 GlMeshCache::~GlMeshCache() {
   for (auto& [mesh, e] : entries_) {
@@ -32,7 +36,8 @@ const GlMeshCache::Entry& GlMeshCache::Get(const MeshData& mesh) {
   glGenBuffers(1, &e.ebo);
   glBindVertexArray(e.vao);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ebo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),

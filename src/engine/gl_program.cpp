@@ -36,7 +36,8 @@ GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(std::string_view name, const char* vertex, const char* fragment, std::string& error) {
+bool GlProgram::Build(std::string_view name, const char* vertex, const char* fragment,
+                      std::string& error) {
   std::string message;
   const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, message);
   const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, message) : 0;

@@ -18,9 +18,11 @@ bool SaveFramebufferPng(GLuint framebuffer, int width, int height, const std::st
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
   // GL rows run from the bottom; image files start at the top.
   for (int y = 0; y < height / 2; ++y)
-    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
-                     pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
-                     pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)));
+    std::swap_ranges(
+        pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
+        pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
+        pixels.begin() +
+            static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)));
   if (!stbi_write_png(path.c_str(), width, height, 3, pixels.data(), static_cast<int>(row))) {
     Log::Error("Screenshot '" + path + "' could not be written; no image is saved.");
     return false;

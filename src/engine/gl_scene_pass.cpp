@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 #include "gl_shaders.h"
+#include "platform/log.h"
 #include "platform/transform.h"
 
 namespace ark {
@@ -15,14 +16,18 @@ constexpr GLint kShadowUnit = 3;
 constexpr float kMinimumPixels = 0.75f;  // smaller objects are skipped [Units: px of radius]
 constexpr float kFarPixels = 40;         // smaller ones use their far version
 
-GlScenePass::Detail DetailOf(const Camera& camera, const GlViewport& vp, const SceneLighting& lighting) {
+GlScenePass::Detail DetailOf(const Camera& camera, const GlViewport& vp,
+                             const SceneLighting& lighting) {
   const float half_height = static_cast<float>(vp.height) * 0.5f;
-  if (camera.orthographic) return {{0, 0, 0}, half_height / std::max(camera.orthographicSize, 1e-3f), true, 0};
+  if (camera.orthographic)
+    return {{0, 0, 0}, half_height / std::max(camera.orthographicSize, 1e-3f), true, 0};
   const float tangent = std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
-  return {camera.transform().position(), half_height / tangent, false, lighting.fog ? lighting.fogEnd : 0};
+  return {camera.transform().position(), half_height / tangent, false,
+          lighting.fog ? lighting.fogEnd : 0};
 }
 
-Mat4 LightViewProjection(const SceneLighting& lighting, const Camera& camera, float distance, int texels) {
+Mat4 LightViewProjection(const SceneLighting& lighting, const Camera& camera, float distance,
+                         int texels) {
   const Transform& t = camera.transform();
   const float radius = distance * 0.6f;
   const Vec3 center = t.position() + t.forward() * (distance * 0.45f);
@@ -32,7 +37,8 @@ Mat4 LightViewProjection(const SceneLighting& lighting, const Camera& camera, fl
   const Mat4 view = glm::lookAt(center - dir * reach, center, up);
   Mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.1f, reach + radius);
   // Snap to whole texels so shadow edges do not crawl as the camera moves.
-  glm::vec4 origin = projection * view * glm::vec4(0, 0, 0, 1) * (static_cast<float>(texels) * 0.5f);
+  glm::vec4 origin =
+      projection * view * glm::vec4(0, 0, 0, 1) * (static_cast<float>(texels) * 0.5f);
   const glm::vec4 snapped = glm::round(origin);
   projection[3][0] += (snapped.x - origin.x) * 2.0f / static_cast<float>(texels);
   projection[3][1] += (snapped.y - origin.y) * 2.0f / static_cast<float>(texels);
@@ -55,7 +61,7 @@ GlScenePass::~GlScenePass() {
 }
 
 bool GlScenePass::Init(std::string& error) {
-  if (!scene_.Build("scene", shaders::kSceneVertex, shaders::kSceneFragment, error) ||
+  if (!SceneProgram(false, false, false) ||
       !shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
       !unlit_.Build("unlit", shaders::kUnlitVertex, shaders::kUnlitFragment, error))
     return false;
@@ -83,8 +89,8 @@ static bool BeyondFog(const DrawInstance& d, const GlScenePass::Detail& detail) 
   return detail.fogEnd > 0 && glm::distance(detail.eye, d.center) - d.radius > detail.fogEnd;
 }
 
-void GlScenePass::Gather(const RenderFrame& frame, const Mat4& view_projection, int layers, bool casters_only,
-                         const Detail& detail) {
+void GlScenePass::Gather(const RenderFrame& frame, const Mat4& view_projection, int layers,
+                         bool casters_only, const Detail& detail) {
   picks_.clear();
   const auto mask = static_cast<unsigned>(layers);
   for (std::size_t i = 0; i < frame.instances.size(); ++i) {
@@ -96,20 +102,30 @@ void GlScenePass::Gather(const RenderFrame& frame, const Mat4& view_projection, 
     if (!SphereInFrustum(view_projection, d.center, d.radius)) continue;
     // Shadows (no detail given) take the far versions too: their outline is what shows.
     const bool far = pixels < kFarPixels || casters_only;
-    picks_.push_back({i, far && d.farMesh ? d.farMesh : d.mesh, d.color.a < 1});
+    picks_.push_back({i, far && d.farMesh ? d.farMesh : d.mesh, d.color.a < 1,
+                      detail.orthographic ? 0 : glm::distance(detail.eye, d.center) - d.radius});
   }
+  // Opaque meshes nearest first, and each mesh's copies nearest first, so that the depth test
+  // throws away hidden pixels before they are shaded; see-through ones last, farthest first.
   std::sort(picks_.begin(), picks_.end(), [](const Pick& a, const Pick& b) {
-    return a.transparent != b.transparent ? b.transparent : a.mesh < b.mesh;
+    if (a.transparent != b.transparent) return b.transparent;
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.distance < b.distance;
   });
-  instances_.resize(picks_.size());
   groups_.clear();
   for (std::size_t k = 0; k < picks_.size(); ++k) {
     const Pick& p = picks_[k];
-    Store(instances_[k], frame.instances[p.index]);
-    if (groups_.empty() || groups_.back().mesh != p.mesh || groups_.back().transparent != p.transparent)
-      groups_.push_back({p.mesh, k, 0, p.transparent});
+    if (groups_.empty() || groups_.back().mesh != p.mesh ||
+        groups_.back().transparent != p.transparent)
+      groups_.push_back({p.mesh, k, 0, p.transparent, p.distance});
     ++groups_.back().count;
   }
+  std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
+    if (a.transparent != b.transparent) return b.transparent;
+    return a.transparent ? a.nearest > b.nearest : a.nearest < b.nearest;  // blend far to near
+  });
+  instances_.resize(picks_.size());
+  for (std::size_t k = 0; k < picks_.size(); ++k)
+    Store(instances_[k], frame.instances[picks_[k].index]);
   meshes_.UploadInstances(instances_);
 }
 
@@ -119,7 +135,8 @@ void GlScenePass::DrawGroups(bool transparent) {
     const GlMeshCache::Entry& e = meshes_.Get(*g.mesh);
     glBindVertexArray(e.vao);
     meshes_.BindInstances(g.first);
-    glDrawElementsInstanced(GL_TRIANGLES, e.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.count));
+    glDrawElementsInstanced(GL_TRIANGLES, e.count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(g.count));
   }
   glBindVertexArray(0);
 }
@@ -131,7 +148,8 @@ bool GlScenePass::RenderShadows(const RenderFrame& frame, const Camera& camera,
   const bool ready = shadow_map_.Ensure(quality.shadowMapSize);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   if (!ready) return false;
-  const Mat4 light = LightViewProjection(frame.lighting, camera, quality.shadowDistance, quality.shadowMapSize);
+  const Mat4 light =
+      LightViewProjection(frame.lighting, camera, quality.shadowDistance, quality.shadowMapSize);
   shadow_map_.Bind();
   glViewport(0, 0, shadow_map_.size(), shadow_map_.size());
   glDisable(GL_SCISSOR_TEST);
@@ -151,26 +169,41 @@ bool GlScenePass::RenderShadows(const RenderFrame& frame, const Camera& camera,
   return true;
 }
 
-void GlScenePass::SetLighting(const SceneLighting& l, const Camera& camera, bool shadows,
+GlProgram* GlScenePass::SceneProgram(bool shadows, bool soft, bool fog) {
+  const int key = (shadows ? 1 : 0) | (soft ? 2 : 0) | (fog ? 4 : 0);
+  auto it = scene_.find(key);
+  if (it != scene_.end()) return it->second.get();
+  const std::string defines = std::string("#version 330 core\n#define SHADOWS ") +
+                              (shadows ? "1" : "0") + "\n#define SOFT_SHADOWS " +
+                              (soft ? "1" : "0") + "\n#define FOG " + (fog ? "1" : "0") + "\n";
+  auto program = std::make_unique<GlProgram>();
+  std::string error;
+  if (!program->Build("scene", (defines + shaders::kSceneVertex).c_str(),
+                      (defines + shaders::kSceneFragment).c_str(), error)) {
+    Log::Error("The scene is not drawn: " + error);
+    program.reset();
+  }
+  return scene_.emplace(key, std::move(program)).first->second.get();
+}
+
+void GlScenePass::SetLighting(GlProgram& program, const SceneLighting& l, const Camera& camera,
                               const QualityProfile& quality) {
-  scene_.Set("uLightDirection", l.direction);
-  scene_.Set("uLightColor", l.color);
-  scene_.Set("uAmbient", l.ambient);
-  scene_.Set("uCameraPosition", camera.transform().position());
-  scene_.Set("uFog", l.fog ? 1 : 0);
-  scene_.Set("uFogColor", l.fogColor);
-  scene_.Set("uFogRange", Vec2(l.fogStart, l.fogEnd));
-  scene_.Set("uShadows", shadows ? 1 : 0);
-  scene_.Set("uSoftShadows", quality.softShadows ? 1 : 0);
-  scene_.Set("uShadowStrength", l.shadowStrength);
-  scene_.Set("uShadowTexel", 1.0f / static_cast<float>(std::max(quality.shadowMapSize, 1)));
-  scene_.Set("uShadowMap", kShadowUnit);
+  program.Set("uLightDirection", l.direction);
+  program.Set("uLightColor", l.color);
+  program.Set("uAmbient", l.ambient);
+  program.Set("uCameraPosition", camera.transform().position());
+  program.Set("uFogColor", l.fogColor);
+  program.Set("uFogRange", Vec2(l.fogStart, l.fogEnd));
+  program.Set("uShadowStrength", l.shadowStrength);
+  program.Set("uShadowTexel", 1.0f / static_cast<float>(std::max(quality.shadowMapSize, 1)));
+  program.Set("uShadowMap", kShadowUnit);
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-  glBindTexture(GL_TEXTURE_2D, shadows ? shadow_map_.texture() : 0);
+  glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
   glActiveTexture(GL_TEXTURE0);
 }
 
-void GlScenePass::DrawLines(const RenderFrame& frame, const Camera& camera, const Mat4& view_projection) {
+void GlScenePass::DrawLines(const RenderFrame& frame, const Camera& camera,
+                            const Mat4& view_projection) {
   line_vertices_.clear();
   const Vec3 eye = camera.transform().position();
   const auto mask = static_cast<unsigned>(camera.cullingMask);
@@ -200,6 +233,25 @@ void GlScenePass::DrawLines(const RenderFrame& frame, const Camera& camera, cons
   glEnable(GL_CULL_FACE);
 }
 
+void GlScenePass::Begin(const Camera& camera, const GlViewport& vp) {
+  glViewport(vp.x, vp.y, vp.width, vp.height);
+  glScissor(vp.x, vp.y, vp.width, vp.height);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  const Color bg = camera.backgroundColor;
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  if (camera.clearFlags == CameraClear::SolidColor)
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  else if (camera.clearFlags == CameraClear::Depth)
+    glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the view's Z flip mirrors the meshes' counter-clockwise faces
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void GlScenePass::Draw(const RenderFrame& frame, const Camera& camera, const GlViewport& vp,
                        const QualityProfile& quality, bool shadows) {
   const float aspect = static_cast<float>(vp.width) / static_cast<float>(std::max(vp.height, 1));
@@ -207,33 +259,23 @@ void GlScenePass::Draw(const RenderFrame& frame, const Camera& camera, const GlV
   Mat4 shadow_matrix(1);
   const bool with_shadows = shadows && quality.shadowMapSize > 0 && frame.lighting.shadows &&
                             RenderShadows(frame, camera, quality, shadow_matrix);
-  glViewport(vp.x, vp.y, vp.width, vp.height);
-  glScissor(vp.x, vp.y, vp.width, vp.height);
-  glEnable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  const Color bg = camera.backgroundColor;
-  glClearColor(bg.r, bg.g, bg.b, 1);
-  if (camera.clearFlags == CameraClear::SolidColor) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  else if (camera.clearFlags == CameraClear::Depth) glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // the view's Z flip mirrors the meshes' counter-clockwise faces
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  Begin(camera, vp);
   Gather(frame, view_projection, camera.cullingMask, false, DetailOf(camera, vp, frame.lighting));
-  scene_.Use();
-  scene_.Set("uViewProjection", view_projection);
-  scene_.Set("uShadowMatrix", shadow_matrix);
-  SetLighting(frame.lighting, camera, with_shadows, quality);
-  DrawGroups(false);
-  DrawLines(frame, camera, view_projection);
-  scene_.Use();
-  glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
-  DrawGroups(true);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  if (GlProgram* program =
+          SceneProgram(with_shadows, with_shadows && quality.softShadows, frame.lighting.fog)) {
+    program->Use();
+    program->Set("uViewProjection", view_projection);
+    program->Set("uShadowMatrix", shadow_matrix);
+    SetLighting(*program, frame.lighting, camera, quality);
+    DrawGroups(false);
+    DrawLines(frame, camera, view_projection);
+    program->Use();
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    DrawGroups(true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
   glDisable(GL_SCISSOR_TEST);
 }
 

@@ -2,6 +2,8 @@
 // Draws the 3D scene for one camera: shadow map from the sun, opaque meshes (one instanced
 // draw per mesh), lines, then see-through meshes.
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,17 +46,25 @@ class GlScenePass {
     std::size_t first;
     std::size_t count;
     bool transparent;
+    float nearest;  // distance of its nearest copy's surface
   };
+  /// Viewport, clearing and the depth, culling and blending state of a camera's pass.
+  void Begin(const Camera& camera, const GlViewport& viewport);
   void Gather(const RenderFrame& frame, const Mat4& view_projection, int layers, bool casters_only,
               const Detail& detail);
   void DrawGroups(bool transparent);
   bool RenderShadows(const RenderFrame& frame, const Camera& camera, const QualityProfile& quality,
                      Mat4& shadow_matrix);
   void DrawLines(const RenderFrame& frame, const Camera& camera, const Mat4& view_projection);
-  void SetLighting(const SceneLighting& lighting, const Camera& camera, bool shadows,
+  void SetLighting(GlProgram& program, const SceneLighting& lighting, const Camera& camera,
                    const QualityProfile& quality);
 
-  GlProgram scene_, shadow_, unlit_;
+  /// The scene program for this combination, built on first use; nullptr (logged once) when
+  /// it does not compile.
+  GlProgram* SceneProgram(bool shadows, bool soft, bool fog);
+
+  std::map<int, std::unique_ptr<GlProgram>> scene_;  // by variant bits
+  GlProgram shadow_, unlit_;
   GlMeshCache meshes_;
   GlShadowMap shadow_map_;
   GLuint line_vao_ = 0, line_vbo_ = 0;
@@ -64,6 +74,7 @@ class GlScenePass {
     std::size_t index;  // into the frame's instances
     const MeshData* mesh;
     bool transparent;
+    float distance;  // from the eye to its bounding sphere
   };
   std::vector<Pick> picks_;
   std::vector<MeshVertex> line_vertices_;

@@ -37,16 +37,19 @@ bool GlTarget::Ensure(int width, int height, int samples) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (!complete)
-    Log::Error("Off-screen target " + std::to_string(width) + "x" + std::to_string(height) + " with " +
-               std::to_string(samples) + " samples is not supported; nothing is drawn into it.");
+    Log::Error("Off-screen target " + std::to_string(width) + "x" + std::to_string(height) +
+               " with " + std::to_string(samples) +
+               " samples is not supported; nothing is drawn into it.");
   return complete;
 }
 
 void GlTarget::Destroy() {
   if (!fbo_) return;
   glDeleteFramebuffers(1, &fbo_);
-  if (samples_ > 0) glDeleteRenderbuffers(1, &color_);
-  else glDeleteTextures(1, &color_);
+  if (samples_ > 0)
+    glDeleteRenderbuffers(1, &color_);
+  else
+    glDeleteTextures(1, &color_);
   glDeleteRenderbuffers(1, &depth_);
   fbo_ = color_ = depth_ = 0;
 }
@@ -57,7 +60,8 @@ bool GlShadowMap::Ensure(int size) {
   size_ = size;
   glGenTextures(1, &depth_);
   glBindTexture(GL_TEXTURE_2D, depth_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -70,7 +74,8 @@ bool GlShadowMap::Ensure(int size) {
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (!complete) Log::Error("Shadow map of " + std::to_string(size) + " texels is not supported; no shadows.");
+  if (!complete)
+    Log::Error("Shadow map of " + std::to_string(size) + " texels is not supported; no shadows.");
   return complete;
 }
 

@@ -31,14 +31,15 @@ void Attribute(GLuint location, GLint size, std::size_t offset) {
 GlUiPass::~GlUiPass() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (font_texture_) glDeleteTextures(1, &font_texture_);
-  if (sprite_texture_) glDeleteTextures(1, &sprite_texture_);
+  if (atlas_texture_) glDeleteTextures(1, &atlas_texture_);
 }
 
-bool GlUiPass::Init(const FontAtlas& fonts, const SpriteAtlas& sprites, std::string& error) {
-  if (!program_.Build("interface", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
-  font_texture_ = UploadAlpha(fonts.pixels().data(), FontAtlas::kWidth, FontAtlas::kHeight);
-  sprite_texture_ = UploadAlpha(sprites.pixels().data(), SpriteAtlas::kWidth, SpriteAtlas::kHeight);
+bool GlUiPass::Init(const UiAtlas& atlas, std::string& error) {
+  if (!atlas_program_.Build("interface", shaders::kUiVertex, shaders::kUiFragment, error) ||
+      !image_program_.Build("interface image", shaders::kUiVertex, shaders::kUiImageFragment,
+                            error))
+    return false;
+  atlas_texture_ = UploadAlpha(atlas.pixels().data(), UiAtlas::kWidth, UiAtlas::kHeight);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -46,7 +47,7 @@ bool GlUiPass::Init(const FontAtlas& fonts, const SpriteAtlas& sprites, std::str
   Attribute(0, 2, offsetof(UiVertex, position));
   Attribute(1, 2, offsetof(UiVertex, uv));
   Attribute(2, 4, offsetof(UiVertex, color));
-  Attribute(3, 4, offsetof(UiVertex, local));  // local and half, side by side
+  Attribute(3, 4, offsetof(UiVertex, local));   // local and half, side by side
   Attribute(4, 2, offsetof(UiVertex, radius));  // radius and mode
   glBindVertexArray(0);
   return true;
@@ -60,29 +61,26 @@ void GlUiPass::Draw(const UiMesh& mesh, int width, int height, const GlTextureTa
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_SCISSOR_TEST);
-  program_.Use();
-  program_.Set("uScreen", Vec2(static_cast<float>(width), static_cast<float>(height)));
-  program_.Set("uFont", 0);
-  program_.Set("uSprites", 1);
-  program_.Set("uImage", 2);
+  const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+  for (GlProgram* program : {&atlas_program_, &image_program_}) {
+    program->Use();
+    program->Set("uScreen", screen);
+  }
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, font_texture_);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, sprite_texture_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(UiVertex)),
                mesh.vertices.data(), GL_STREAM_DRAW);
   for (const UiBatch& batch : mesh.batches) {
     if (batch.count == 0) continue;
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, batch.texture.empty() ? 0 : textures.Find(batch.texture));
+    const bool image = !batch.texture.empty();
+    (image ? image_program_ : atlas_program_).Use();
+    glBindTexture(GL_TEXTURE_2D, image ? textures.Find(batch.texture) : atlas_texture_);
     const glm::ivec2 min = glm::floor(batch.clip.min), max = glm::ceil(batch.clip.max);
     glScissor(min.x, min.y, std::max(max.x - min.x, 0), std::max(max.y - min.y, 0));
     glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
   }
   glBindVertexArray(0);
-  glActiveTexture(GL_TEXTURE0);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
 }

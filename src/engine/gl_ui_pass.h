@@ -5,9 +5,8 @@
 
 #include "gl_program.h"
 #include "gl_targets.h"
-#include "ui_font.h"
+#include "ui_atlas.h"
 #include "ui_geometry.h"
-#include "ui_sprites.h"
 
 namespace ark {
 
@@ -18,14 +17,14 @@ class GlUiPass {
   GlUiPass& operator=(const GlUiPass&) = delete;
   ~GlUiPass();
 
-  /// Builds the program and uploads the font and sprite atlases.
-  bool Init(const FontAtlas& fonts, const SpriteAtlas& sprites, std::string& error);
+  /// Builds the programs and uploads the atlas of glyphs and sprites.
+  bool Init(const UiAtlas& atlas, std::string& error);
   /// Draws into the bound framebuffer, which is `width` x `height` pixels.
   void Draw(const UiMesh& mesh, int width, int height, const GlTextureTargets& textures);
 
  private:
-  GlProgram program_;
-  GLuint vao_ = 0, vbo_ = 0, font_texture_ = 0, sprite_texture_ = 0;
+  GlProgram atlas_program_, image_program_;
+  GLuint vao_ = 0, vbo_ = 0, atlas_texture_ = 0;
 };
 
 }  // namespace ark

@@ -8,15 +8,20 @@ namespace ark {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<int>(Key::F12) + 1> kKeyNames = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
-    "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Up", "Down", "Left", "Right", "Space", "Enter", "Escape", "Tab", "Backspace",
-    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "A",       "B",        "C",         "D",         "E",          "F",           "G",
+    "H",       "I",        "J",         "K",         "L",          "M",           "N",
+    "O",       "P",        "Q",         "R",         "S",          "T",           "U",
+    "V",       "W",        "X",         "Y",         "Z",          "0",           "1",
+    "2",       "3",        "4",         "5",         "6",          "7",           "8",
+    "9",       "Up",       "Down",      "Left",      "Right",      "Space",       "Enter",
+    "Escape",  "Tab",      "Backspace", "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "LeftAlt", "RightAlt", "F1",        "F2",        "F3",         "F4",          "F5",
+    "F6",      "F7",       "F8",        "F9",        "F10",        "F11",         "F12"};
 
 bool SameLetters(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
   });
 }
 
@@ -28,7 +33,9 @@ std::optional<Key> KeyFromName(std::string_view name) {
   return std::nullopt;
 }
 
-std::string KeyName(Key key) { return std::string(kKeyNames[static_cast<int>(key)]); }
+std::string KeyName(Key key) {
+  return std::string(kKeyNames[static_cast<int>(key)]);
+}
 
 void Input::Press(Key key) {
   if (held_.insert(key).second) pressed_.insert(key);
@@ -49,7 +56,8 @@ Pointer* Input::MutablePointer(int id) {
 }
 
 bool Input::GetPointerDown() const {
-  return std::any_of(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return p.wentDown; });
+  return std::any_of(pointers_.begin(), pointers_.end(),
+                     [](const Pointer& p) { return p.wentDown; });
 }
 
 bool Input::GetPointer() const {
@@ -77,7 +85,8 @@ void Input::PointerDown(int id, Vec2 position) {
 
 void Input::PointerMove(int id, Vec2 position) {
   last_position_ = position;
-  if (Pointer* p = MutablePointer(id)) p->position = position;
+  // A pointer that came up stays where it came up for the rest of the frame.
+  if (Pointer* p = MutablePointer(id); p && p->held) p->position = position;
 }
 
 void Input::PointerUp(int id, Vec2 position) {

@@ -23,7 +23,8 @@ Camera* Camera::Main(const World& world) {
 
 float Camera::Aspect(int screen_width, int screen_height) const {
   if (!targetTexture.empty())
-    return static_cast<float>(std::max(targetWidth, 1)) / static_cast<float>(std::max(targetHeight, 1));
+    return static_cast<float>(std::max(targetWidth, 1)) /
+           static_cast<float>(std::max(targetHeight, 1));
   const float w = viewportSize.x * static_cast<float>(screen_width);
   const float h = viewportSize.y * static_cast<float>(screen_height);
   return h > 0 && w > 0 ? w / h : 1.0f;

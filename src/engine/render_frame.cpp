@@ -10,7 +10,9 @@
 namespace ark {
 namespace {
 
-Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+Vec3 Rgb(Color c) {
+  return {c.r, c.g, c.b};
+}
 
 float MaxScale(const Mat4& m) {
   return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
@@ -49,7 +51,8 @@ const MeshData* FrameCollector::MeshOf(const MeshRenderer& renderer) {
   if (renderer.mesh == "road") {
     std::string key = RoadKey(renderer.path, renderer.width);
     auto it = roads_.find(key);
-    if (it == roads_.end()) it = roads_.emplace(key, BuildRoad(renderer.path, renderer.width)).first;
+    if (it == roads_.end())
+      it = roads_.emplace(key, BuildRoad(renderer.path, renderer.width)).first;
     it->second.name = it->first;
     return &it->second;
   }

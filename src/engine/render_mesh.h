@@ -21,7 +21,7 @@ struct MeshVertex {
 
 struct MeshData {
   std::string name;
-  std::vector<MeshVertex> vertices;  // each distinct corner once
+  std::vector<MeshVertex> vertices;    // each distinct corner once
   std::vector<std::uint32_t> indices;  // three per triangle
   Vec3 boundsMin{0, 0, 0};
   Vec3 boundsMax{0, 0, 0};
@@ -33,7 +33,9 @@ struct MeshData {
 /// Colour of tinted parts.
 inline constexpr Color kTinted{1, 1, 1, 1};
 /// A colour that the material does not tint.
-constexpr Color Fixed(float r, float g, float b) { return Color{r, g, b, 0}; }
+constexpr Color Fixed(float r, float g, float b) {
+  return Color{r, g, b, 0};
+}
 
 /// Which version of a mesh a part belongs to: models have a near one and a far one with
 /// fewer triangles, drawn where the model covers few pixels.
@@ -56,8 +58,10 @@ class MeshBuilder {
   void Cylinder(const Mat4& place, Color color, int segments = 12);
   /// Radius 0.5 at y -0.5 narrowing to a point at y 0.5.
   void Cone(const Mat4& place, Color color, int segments = 10);
-  /// Diameter 1.
-  void Sphere(const Mat4& place, Color color, int segments = 12, int rings = 7);
+  /// Diameter 1; the rings from `first_ring` to `last_ring` (top to bottom) of `rings`, so that
+  /// half of an even count makes a dome.
+  void Sphere(const Mat4& place, Color color, int segments = 12, int rings = 7, int first_ring = 0,
+              int last_ring = -1);
   /// Triangular prism: a unit box whose top edge runs along Z at x 0 (roofs, wedges).
   void Prism(const Mat4& place, Color color);
   /// The near or far version, with the corners that triangles of one face share merged.

@@ -22,7 +22,8 @@ constexpr Color kChrome = Fixed(0.72f, 0.74f, 0.78f);
 void Wheel(MeshBuilder& b, Vec3 at, float diameter, float thickness) {
   b.SetLod(Lod::NearOnly);
   b.Cylinder(Place(at, {diameter, thickness, diameter}, {0, 0, 90}), kTyre, 8);
-  b.Cylinder(Place(at, {diameter * 0.5f, thickness * 1.05f, diameter * 0.5f}, {0, 0, 90}), kChrome, 6);
+  b.Cylinder(Place(at, {diameter * 0.5f, thickness * 1.05f, diameter * 0.5f}, {0, 0, 90}), kChrome,
+             6);
   b.SetLod(Lod::FarOnly);
   b.Box(Place(at, {thickness, diameter * 0.85f, diameter * 0.85f}), kTyre);
   b.SetLod(Lod::Both);
@@ -47,15 +48,16 @@ struct Quadruped {
   Vec3 body;        // size
   float legLength;  // from the ground to the body's underside
   float legWidth;
-  Vec3 head;        // size
-  float neck;       // how far the head rises above the body's top
+  Vec3 head;   // size
+  float neck;  // how far the head rises above the body's top
 };
 
 void Legs(MeshBuilder& b, const Quadruped& q, Color color) {
   const float x = q.body.x * 0.5f - q.legWidth * 0.5f, z = q.body.z * 0.5f - q.legWidth * 0.7f;
   for (float sx : {-1.0f, 1.0f})
     for (float sz : {-1.0f, 1.0f})
-      b.Box(Place({sx * x, q.legLength * 0.5f, sz * z}, {q.legWidth, q.legLength, q.legWidth}), color);
+      b.Box(Place({sx * x, q.legLength * 0.5f, sz * z}, {q.legWidth, q.legLength, q.legWidth}),
+            color);
 }
 
 // Body, legs, head with eyes and ears; returns the head's centre.
@@ -68,9 +70,11 @@ Vec3 Animal(MeshBuilder& b, const Quadruped& q, Color legs) {
   b.SetLod(Lod::NearOnly);
   for (float s : {-1.0f, 1.0f}) {
     b.Box(Place(head + Vec3{s * q.head.x * 0.28f, q.head.y * 0.15f, q.head.z * 0.5f},
-                Vec3(q.head.x * 0.12f)), kEye);
+                Vec3(q.head.x * 0.12f)),
+          kEye);
     b.Box(Place(head + Vec3{s * q.head.x * 0.45f, q.head.y * 0.55f, -q.head.z * 0.1f},
-                {q.head.x * 0.25f, q.head.y * 0.3f, q.head.z * 0.15f}), kShade);
+                {q.head.x * 0.25f, q.head.y * 0.3f, q.head.z * 0.15f}),
+          kShade);
   }
   b.SetLod(Lod::Both);
   return head;
@@ -117,18 +121,21 @@ void Camel(MeshBuilder& b) {
   b.Box(Place({0, 2.05f, 0.95f}, {0.24f, 0.9f, 0.24f}, {35, 0, 0}), kTinted);
   const Vec3 head{0, 2.5f, 1.3f};
   b.Box(Place(head, q.head), kTinted);
-  for (float s : {-1.0f, 1.0f}) b.Box(Place(head + Vec3{s * 0.12f, 0.08f, 0.12f}, Vec3(0.05f)), kEye);
+  for (float s : {-1.0f, 1.0f})
+    b.Box(Place(head + Vec3{s * 0.12f, 0.08f, 0.12f}, Vec3(0.05f)), kEye);
 }
 
 void Truck(MeshBuilder& b) {
   b.Box(Place({0, 0.75f, -0.2f}, {2.2f, 0.35f, 6.8f}), kDark);
   b.Box(Place({0, 1.95f, 2.35f}, {2.4f, 2.05f, 2.1f}), kTinted);
   b.Box(Place({0, 2.35f, 3.41f}, {2.1f, 0.8f, 0.04f}), kGlass);
-  for (float s : {-1.0f, 1.0f}) b.Box(Place({s * 1.21f, 2.35f, 2.55f}, {0.04f, 0.7f, 1.2f}), kGlass);
+  for (float s : {-1.0f, 1.0f})
+    b.Box(Place({s * 1.21f, 2.35f, 2.55f}, {0.04f, 0.7f, 1.2f}), kGlass);
   Lamps(b, 0.85f, 1.3f, 3.41f);
   // Loading bay: floor, walls and a front wall; open at the back for the ramp.
   b.Box(Place({0, 1.0f, -1.05f}, {2.4f, 0.16f, 4.5f}), kShade);
-  for (float s : {-1.0f, 1.0f}) b.Box(Place({s * 1.15f, 1.7f, -1.05f}, {0.1f, 1.25f, 4.5f}), kShade);
+  for (float s : {-1.0f, 1.0f})
+    b.Box(Place({s * 1.15f, 1.7f, -1.05f}, {0.1f, 1.25f, 4.5f}), kShade);
   b.Box(Place({0, 1.7f, 1.15f}, {2.4f, 1.25f, 0.1f}), kShade);
   for (float z : {2.35f, -1.4f, -2.5f})
     for (float s : {-1.0f, 1.0f}) Wheel(b, {s * 1.05f, 0.5f, z}, 1.0f, 0.4f);
@@ -139,7 +146,8 @@ void Car(MeshBuilder& b) {
   b.Box(Place({0, 1.33f, -0.25f}, {1.6f, 0.6f, 2.1f}), kTinted);
   b.Box(Place({0, 1.33f, 0.81f}, {1.5f, 0.5f, 0.04f}), kGlass);
   b.Box(Place({0, 1.33f, -1.31f}, {1.5f, 0.5f, 0.04f}), kGlass);
-  for (float s : {-1.0f, 1.0f}) b.Box(Place({s * 0.81f, 1.33f, -0.25f}, {0.04f, 0.45f, 1.8f}), kGlass);
+  for (float s : {-1.0f, 1.0f})
+    b.Box(Place({s * 0.81f, 1.33f, -0.25f}, {0.04f, 0.45f, 1.8f}), kGlass);
   Lamps(b, 0.6f, 0.8f, 2.11f);
   for (float z : {1.35f, -1.35f})
     for (float s : {-1.0f, 1.0f}) Wheel(b, {s * 0.85f, 0.36f, z}, 0.72f, 0.3f);
@@ -171,10 +179,12 @@ void Helicopter(MeshBuilder& b) {
   b.Box(Place({0, 2.45f, -4.55f}, {0.08f, 1.0f, 0.6f}, {-20, 0, 0}), kTinted);
   b.Box(Place({0.15f, 2.0f, -4.6f}, {0.04f, 1.1f, 0.14f}), kDark);
   b.Cylinder(Place({0, 2.75f, 0.1f}, {0.22f, 0.5f, 0.22f}), kDark, 8);
-  for (float yaw : {0.0f, 90.0f}) b.Box(Place({0, 3.0f, 0.1f}, {0.3f, 0.04f, 8.0f}, {0, yaw, 0}), kDark);
+  for (float yaw : {0.0f, 90.0f})
+    b.Box(Place({0, 3.0f, 0.1f}, {0.3f, 0.04f, 8.0f}, {0, yaw, 0}), kDark);
   for (float s : {-1.0f, 1.0f}) {
-    b.Box(Place({s * 0.9f, 0.08f, 0.2f}, {0.1f, 0.1f, 3.0f}), kDark);
-    for (float z : {-0.5f, 0.9f}) b.Box(Place({s * 0.8f, 0.4f, z}, {0.07f, 0.65f, 0.07f}, {0, 0, s * 15}), kDark);
+    b.Box(Place({s * 0.9f, 0.05f, 0.2f}, {0.1f, 0.1f, 3.0f}), kDark);
+    for (float z : {-0.5f, 0.9f})
+      b.Box(Place({s * 0.8f, 0.4f, z}, {0.07f, 0.65f, 0.07f}, {0, 0, s * 15}), kDark);
   }
 }
 
@@ -212,9 +222,17 @@ void House(MeshBuilder& b) {
 
 bool BuildModel(std::string_view name, MeshBuilder& builder) {
   static const std::map<std::string, std::function<void(MeshBuilder&)>, std::less<>> models = {
-      {"dog", Dog},   {"cow", Cow},     {"sheep", Sheep},         {"camel", Camel},
-      {"truck", Truck}, {"car", Car},   {"bus", Bus},             {"motorbike", Motorbike},
-      {"helicopter", Helicopter},       {"cage", Cage},           {"tree", Tree},
+      {"dog", Dog},
+      {"cow", Cow},
+      {"sheep", Sheep},
+      {"camel", Camel},
+      {"truck", Truck},
+      {"car", Car},
+      {"bus", Bus},
+      {"motorbike", Motorbike},
+      {"helicopter", Helicopter},
+      {"cage", Cage},
+      {"tree", Tree},
       {"house", House}};
   const auto it = models.find(name);
   if (it == models.end()) return false;

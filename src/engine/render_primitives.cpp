@@ -9,13 +9,17 @@
 namespace ark {
 namespace {
 
-Vec3 Apply(const Mat4& m, Vec3 p) { return Vec3(m * glm::vec4(p, 1)); }
+Vec3 Apply(const Mat4& m, Vec3 p) {
+  return Vec3(m * glm::vec4(p, 1));
+}
 
 Vec3 OnCircle(float angle, float radius, float y) {
   return {std::cos(angle) * radius, y, std::sin(angle) * radius};
 }
 
-float Step(int i, int count) { return 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(count); }
+float Step(int i, int count) {
+  return 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(count);
+}
 
 }  // namespace
 
@@ -71,17 +75,22 @@ void MeshBuilder::Cone(const Mat4& m, Color color, int segments) {
   }
 }
 
-void MeshBuilder::Sphere(const Mat4& m, Color color, int segments, int rings) {
+void MeshBuilder::Sphere(const Mat4& m, Color color, int segments, int rings, int first_ring,
+                         int last_ring) {
   auto point = [&](int ring, int seg) {
-    const float polar = std::numbers::pi_v<float> * static_cast<float>(ring) / static_cast<float>(rings);
+    const float polar =
+        std::numbers::pi_v<float> * static_cast<float>(ring) / static_cast<float>(rings);
     return Apply(m, OnCircle(Step(seg, segments), 0.5f * std::sin(polar), 0.5f * std::cos(polar)));
   };
-  for (int r = 0; r < rings; ++r)
+  for (int r = first_ring; r < (last_ring < 0 ? rings : last_ring); ++r)
     for (int s = 0; s < segments; ++s) {
       const Vec3 a = point(r, s), b = point(r, s + 1), c = point(r + 1, s + 1), d = point(r + 1, s);
-      if (r == 0) Triangle(a, c, d, color);
-      else if (r == rings - 1) Triangle(a, b, d, color);
-      else Quad(a, b, c, d, color);
+      if (r == 0)
+        Triangle(a, c, d, color);
+      else if (r == rings - 1)
+        Triangle(a, b, d, color);
+      else
+        Quad(a, b, c, d, color);
     }
 }
 
@@ -118,23 +127,25 @@ MeshData MeshBuilder::Build(bool far) const {
     mesh.boundsMin = glm::min(mesh.boundsMin, v.position);
     mesh.boundsMax = glm::max(mesh.boundsMax, v.position);
   }
-  for (const MeshVertex& v : mesh.vertices) mesh.radius = std::max(mesh.radius, glm::length(v.position - mesh.center()));
+  for (const MeshVertex& v : mesh.vertices)
+    mesh.radius = std::max(mesh.radius, glm::length(v.position - mesh.center()));
   return mesh;
 }
 
 bool BuildNamedMesh(std::string_view name, MeshBuilder& b) {
-  if (name == "box") b.Box(Mat4(1), kTinted);
+  if (name == "box")
+    b.Box(Mat4(1), kTinted);
   else if (name == "sphere") {
     b.SetLod(Lod::NearOnly);
     b.Sphere(Mat4(1), kTinted, 12, 8);
     b.SetLod(Lod::FarOnly);
     b.Sphere(Mat4(1), kTinted, 8, 5);
-  }
-  else if (name == "cylinder") b.Cylinder(Place({0, 0, 0}, {1, 2, 1}), kTinted, 12);
+  } else if (name == "cylinder")
+    b.Cylinder(Place({0, 0, 0}, {1, 2, 1}), kTinted, 12);
   else if (name == "capsule") {
     b.Cylinder(Place({0, 0, 0}, {1, 1, 1}), kTinted, 12);
-    b.Sphere(Place({0, 0.5f, 0}, {1, 1, 1}), kTinted, 12, 8);
-    b.Sphere(Place({0, -0.5f, 0}, {1, 1, 1}), kTinted, 12, 8);
+    b.Sphere(Place({0, 0.5f, 0}, {1, 1, 1}), kTinted, 12, 8, 0, 4);
+    b.Sphere(Place({0, -0.5f, 0}, {1, 1, 1}), kTinted, 12, 8, 4, 8);
   } else if (name == "plane") {
     b.Quad({-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, kTinted);
   } else {
@@ -153,7 +164,8 @@ const MeshData* FindMesh(std::string_view name, bool far) {
   if (it == cache.end()) {
     MeshBuilder builder{std::string(name)};
     if (!BuildNamedMesh(name, builder)) return nullptr;
-    Versions v{builder.Build(false), builder.hasFarVersion() ? builder.Build(true) : MeshData{}, builder.hasFarVersion()};
+    Versions v{builder.Build(false), builder.hasFarVersion() ? builder.Build(true) : MeshData{},
+               builder.hasFarVersion()};
     it = cache.emplace(std::string(name), std::move(v)).first;
   }
   return far && it->second.has_far ? &it->second.far : &it->second.near;

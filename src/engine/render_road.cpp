@@ -50,7 +50,8 @@ void Dashes(MeshBuilder& b, const std::vector<Vec3>& path, const std::vector<Vec
       if (in_dash && step > 1e-4f) {
         const float t0 = at / length, t1 = (at + step) / length;
         const Vec3 p0 = glm::mix(path[i], path[i + 1], t0), p1 = glm::mix(path[i], path[i + 1], t1);
-        const Vec3 s0 = glm::mix(sides[i], sides[i + 1], t0), s1 = glm::mix(sides[i], sides[i + 1], t1);
+        const Vec3 s0 = glm::mix(sides[i], sides[i + 1], t0),
+                   s1 = glm::mix(sides[i], sides[i + 1], t1);
         Band(b, p0, s0, p1, s1, -kLine * 0.5f, kLine * 0.5f, kLift, kPaint);
       }
       at += step;

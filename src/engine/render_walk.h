@@ -13,7 +13,8 @@ template <class T, class Visit>
 void WalkActive(GameObject& object, Visit& visit) {
   if (!object.activeSelf()) return;
   for (const auto& c : object.components())
-    if (auto* typed = dynamic_cast<T*>(c.get()); typed && typed->isActiveAndEnabled()) visit(*typed);
+    if (auto* typed = dynamic_cast<T*>(c.get()); typed && typed->isActiveAndEnabled())
+      visit(*typed);
   for (Transform* child : object.transform().children()) WalkActive<T>(child->gameObject(), visit);
 }
 

@@ -41,7 +41,8 @@ void Slider::SetValue(float new_value) {
                std::to_string(value) + ".");
     return;
   }
-  const float clamped = std::clamp(new_value, std::min(minValue, maxValue), std::max(minValue, maxValue));
+  const float clamped =
+      std::clamp(new_value, std::min(minValue, maxValue), std::max(minValue, maxValue));
   if (clamped == value) return;
   value = clamped;
   const std::vector<OperationBinding> bindings = onValueChanged;  // a handler may rebind

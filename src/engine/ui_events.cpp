@@ -128,7 +128,8 @@ void UiEvents::Process(const Input& input, const UiFrame& frame) {
   if (input.scrollDelta() != 0) {
     const UiHit hit = HitTest(frame, input.pointerPosition());
     if (hit.scroll && hit.element)
-      ScrollBy(*hit.scroll, -input.scrollDelta() * hit.scroll->scrollSensitivity * hit.element->scale.y);
+      ScrollBy(*hit.scroll,
+               -input.scrollDelta() * hit.scroll->scrollSensitivity * hit.element->scale.y);
   }
 }
 

@@ -13,8 +13,8 @@ struct UiHit {
   const UiElement* element = nullptr;  // topmost target under the point; nullptr = none
   Button* button = nullptr;            // the control it belongs to
   Slider* slider = nullptr;
-  ScrollRect* scroll = nullptr;        // the scroll view it lies in
-  bool pressable = false;              // the control takes presses now
+  ScrollRect* scroll = nullptr;  // the scroll view it lies in
+  bool pressable = false;        // the control takes presses now
 };
 
 /// The topmost target under `point` (screen pixels) in `frame`.

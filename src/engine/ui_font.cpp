@@ -17,9 +17,9 @@ std::vector<char32_t> BakedCodePoints() {
   std::vector<char32_t> points;
   for (char32_t c = 32; c < 127; ++c) points.push_back(c);
   for (char32_t c = 160; c < 256; ++c) points.push_back(c);
-  for (char32_t c : {U'\u2022', U'\u2026', U'\u20AC', U'\u2605', U'\u2713', U'\u2190', U'\u2192',
-                     U'\u2191', U'\u2193', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2013',
-                     U'\u2014', U'\uFFFD'})
+  for (char32_t c :
+       {U'\u2022', U'\u2026', U'\u20AC', U'\u2605', U'\u2713', U'\u2190', U'\u2192', U'\u2191',
+        U'\u2193', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2013', U'\u2014', U'\uFFFD'})
     points.push_back(c);
   return points;
 }
@@ -31,24 +31,7 @@ struct Font::Face {
   stbtt_fontinfo info{};
 };
 
-bool FontAtlas::Add(const unsigned char* bitmap, int width, int height, Vec2& uv_min, Vec2& uv_max) {
-  if (x_ + width + 1 > kWidth) {
-    x_ = 0;
-    y_ += row_height_ + 1;
-    row_height_ = 0;
-  }
-  if (width + 1 > kWidth || y_ + height + 1 > kHeight) return false;
-  for (int row = 0; row < height; ++row)
-    std::copy(bitmap + row * width, bitmap + (row + 1) * width,
-              pixels_.begin() + static_cast<std::ptrdiff_t>((y_ + row) * kWidth + x_));
-  uv_min = {static_cast<float>(x_) / kWidth, static_cast<float>(y_) / kHeight};
-  uv_max = {static_cast<float>(x_ + width) / kWidth, static_cast<float>(y_ + height) / kHeight};
-  x_ += width + 1;
-  row_height_ = std::max(row_height_, height);
-  return true;
-}
-
-bool Font::Load(const std::string& path, FontAtlas& atlas, std::string& error) {
+bool Font::Load(const std::string& path, UiAtlas& atlas, std::string& error) {
   auto face = std::make_shared<Face>();
   std::ifstream file(path, std::ios::binary);
   face->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -93,14 +76,19 @@ const GlyphInfo& Font::Glyph(char32_t code_point) const {
 float Font::Kerning(char32_t left, char32_t right) const {
   if (!face_) return 0;
   return static_cast<float>(stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left),
-                                                          static_cast<int>(right))) * scale_;
+                                                          static_cast<int>(right))) *
+         scale_;
 }
 
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    const int extra = lead < 0x80           ? 0
+                      : (lead >> 5) == 0x6  ? 1
+                      : (lead >> 4) == 0xE  ? 2
+                      : (lead >> 3) == 0x1E ? 3
+                                            : -1;
     if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
       out.push_back(U'\uFFFD');
       ++i;

@@ -1,6 +1,6 @@
 #pragma once
-// TrueType faces baked into one atlas of signed distances (sharp at any size), and the
-// metrics to lay out text with them.
+// TrueType faces baked into the interface atlas as signed distances (sharp at any size), and
+// the metrics to lay out text with them.
 
 #include <cstdint>
 #include <memory>
@@ -9,30 +9,16 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "ui_atlas.h"
 
 namespace ark {
 
 struct GlyphInfo {
-  float advance = 0;     // [Units: atlas px]
-  Vec2 offset{0, 0};     // bitmap's top-left from the pen on the baseline, +y up
-  Vec2 size{0, 0};       // bitmap size; zero for blanks
+  float advance = 0;  // [Units: atlas px]
+  Vec2 offset{0, 0};  // bitmap's top-left from the pen on the baseline, +y up
+  Vec2 size{0, 0};    // bitmap size; zero for blanks
   Vec2 uvMin{0, 0};
   Vec2 uvMax{0, 0};
-};
-
-/// Single-channel atlas that faces add their glyphs to, row by row.
-class FontAtlas {
- public:
-  static constexpr int kWidth = 2048;
-  static constexpr int kHeight = 1024;
-  FontAtlas() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, 0) {}
-  /// Copies a bitmap in; false when the atlas is full.
-  bool Add(const unsigned char* bitmap, int width, int height, Vec2& uv_min, Vec2& uv_max);
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-
- private:
-  std::vector<std::uint8_t> pixels_;
-  int x_ = 0, y_ = 0, row_height_ = 0;
 };
 
 class Font {
@@ -41,7 +27,7 @@ class Font {
 
   /// Reads a TrueType file and bakes its Latin glyphs into `atlas`; false with `error` naming
   /// the file otherwise.
-  bool Load(const std::string& path, FontAtlas& atlas, std::string& error);
+  bool Load(const std::string& path, UiAtlas& atlas, std::string& error);
   /// The glyph of a code point; '?' for one the face lacks.
   const GlyphInfo& Glyph(char32_t code_point) const;
   float Kerning(char32_t left, char32_t right) const;  // [Units: atlas px]

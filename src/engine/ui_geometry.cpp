@@ -9,7 +9,9 @@
 namespace ark {
 namespace {
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 bool Overlaps(const Rect& a, const Rect& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
@@ -94,11 +96,15 @@ Rect LinearFill(const Rect& r, const Image& image) {
   const float t = Clamp01(image.fillAmount);
   Rect part = r;
   if (image.fillMethod == FillMethod::Horizontal) {
-    if (image.fillOrigin == 1) part.min.x = r.max.x - r.size().x * t;
-    else part.max.x = r.min.x + r.size().x * t;
+    if (image.fillOrigin == 1)
+      part.min.x = r.max.x - r.size().x * t;
+    else
+      part.max.x = r.min.x + r.size().x * t;
   } else {
-    if (image.fillOrigin == 1) part.min.y = r.max.y - r.size().y * t;
-    else part.max.y = r.min.y + r.size().y * t;
+    if (image.fillOrigin == 1)
+      part.min.y = r.max.y - r.size().y * t;
+    else
+      part.max.y = r.min.y + r.size().y * t;
   }
   return part;
 }
@@ -115,7 +121,8 @@ Surface SurfaceOf(const UiElement& e, const Image& image, const SpriteAtlas& spr
     s.mode = UiMode::Sprite;
   } else if (image.cornerRadius > 0) {
     s.mode = UiMode::Rounded;
-    s.radius = std::min(image.cornerRadius * e.scale.y, std::min(e.rect.size().x, e.rect.size().y) * 0.5f);
+    s.radius =
+        std::min(image.cornerRadius * e.scale.y, std::min(e.rect.size().x, e.rect.size().y) * 0.5f);
   } else {
     s.uv_min = s.uv_max = sprites.solid();
   }
@@ -127,9 +134,12 @@ void AddImage(Writer& w, const UiElement& e, const SpriteAtlas& sprites) {
   const Surface s = SurfaceOf(e, image, sprites);
   if (s.color.a <= 0) return;
   w.Begin(s.mode == UiMode::Texture ? image.texture : std::string(), e.clip);
-  if (image.type != ImageType::Filled) w.Quad(s, s.rect);
-  else if (image.fillMethod == FillMethod::Radial360) RadialFill(w, s, image);
-  else w.Quad(s, LinearFill(s.rect, image));
+  if (image.type != ImageType::Filled)
+    w.Quad(s, s.rect);
+  else if (image.fillMethod == FillMethod::Radial360)
+    RadialFill(w, s, image);
+  else
+    w.Quad(s, LinearFill(s.rect, image));
 }
 
 void AddText(Writer& w, const UiElement& e, const UiFonts& fonts) {
@@ -139,7 +149,8 @@ void AddText(Writer& w, const UiElement& e, const UiFonts& fonts) {
   Color color = text.color;
   color.a *= e.alpha;
   if (color.a <= 0) return;
-  const TextStyle style{static_cast<float>(text.fontSize) * e.scale.y, text.alignment, text.wrap, text.lineSpacing};
+  const TextStyle style{static_cast<float>(text.fontSize) * e.scale.y, text.alignment, text.wrap,
+                        text.lineSpacing};
   w.Begin(std::string(), e.clip);
   for (const GlyphQuad& g : LayoutText(*font, text.text, e.rect, style)) {
     Surface s;
@@ -154,7 +165,8 @@ void AddText(Writer& w, const UiElement& e, const UiFonts& fonts) {
 
 }  // namespace
 
-void BuildUiMesh(const UiFrame& frame, const UiFonts& fonts, const SpriteAtlas& sprites, UiMesh& mesh) {
+void BuildUiMesh(const UiFrame& frame, const UiFonts& fonts, const SpriteAtlas& sprites,
+                 UiMesh& mesh) {
   mesh.vertices.clear();
   mesh.batches.clear();
   Writer writer(mesh);

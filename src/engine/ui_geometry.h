@@ -18,10 +18,10 @@ struct UiVertex {
   Vec2 position;  // screen pixels
   Vec2 uv;
   Color color;
-  Vec2 local;     // from the rectangle's centre, for rounded corners
-  Vec2 half;      // half the rectangle's size
-  float radius;   // corner radius [Units: px]
-  float mode;     // UiMode
+  Vec2 local;    // from the rectangle's centre, for rounded corners
+  Vec2 half;     // half the rectangle's size
+  float radius;  // corner radius [Units: px]
+  float mode;    // UiMode
 };
 
 struct UiBatch {
@@ -41,6 +41,7 @@ struct UiFonts {
   const Font* bold = nullptr;
 };
 
-void BuildUiMesh(const UiFrame& frame, const UiFonts& fonts, const SpriteAtlas& sprites, UiMesh& mesh);
+void BuildUiMesh(const UiFrame& frame, const UiFonts& fonts, const SpriteAtlas& sprites,
+                 UiMesh& mesh);
 
 }  // namespace ark

@@ -38,7 +38,8 @@ std::vector<RectTransform*> LaidOutChildren(const GameObject& object) {
 int GridColumns(const GridLayoutGroup& grid, float inner_width_units) {
   if (grid.columns > 0) return grid.columns;
   const float step = grid.cellSize.x + grid.spacing.x;
-  return std::max(1, step > 0 ? static_cast<int>(std::floor((inner_width_units + grid.spacing.x) / step)) : 1);
+  return std::max(
+      1, step > 0 ? static_cast<int>(std::floor((inner_width_units + grid.spacing.x) / step)) : 1);
 }
 
 // Height the object's layout group needs, in canvas units; negative when it does not fit
@@ -75,13 +76,15 @@ Rect Anchored(const RectTransform& rt, const Rect& parent, Vec2 scale, float fit
 float ScrollOffset(const ScrollRect& scroll, float content_height) {
   const auto* viewport = scroll.gameObject().GetComponent<RectTransform>();
   const float view_height = viewport ? viewport->screenRect().size().y : 0;
-  return std::max(content_height - view_height, 0.0f) * (1 - Clamp01(scroll.verticalNormalizedPosition));
+  return std::max(content_height - view_height, 0.0f) *
+         (1 - Clamp01(scroll.verticalNormalizedPosition));
 }
 
 void PlaceSliderParts(Slider& slider) {
   const float t = slider.normalizedValue();
   if (RectTransform* fill = slider.fillRect.get()) fill->anchorMax.x = t;
-  if (RectTransform* handle = slider.handleRect.get()) handle->anchorMin.x = handle->anchorMax.x = t;
+  if (RectTransform* handle = slider.handleRect.get())
+    handle->anchorMin.x = handle->anchorMax.x = t;
 }
 
 class Layouter {
@@ -116,7 +119,8 @@ class Layouter {
   }
 
  private:
-  static void ApplyLocalScale(const GameObject& object, const RectTransform* rt, Rect& rect, Context& ctx) {
+  static void ApplyLocalScale(const GameObject& object, const RectTransform* rt, Rect& rect,
+                              Context& ctx) {
     const Vec3 s3 = object.transform().localScale();
     const Vec2 s{s3.x, s3.y};
     if (s == Vec2(1, 1)) return;
@@ -157,7 +161,8 @@ class Layouter {
     }
   }
 
-  static std::vector<Rect> Stack(const VerticalLayoutGroup& v, const GameObject& object, const Rect& rect, Vec2 scale) {
+  static std::vector<Rect> Stack(const VerticalLayoutGroup& v, const GameObject& object,
+                                 const Rect& rect, Vec2 scale) {
     std::vector<Rect> cells;
     const float left = rect.min.x + v.padding.x * scale.x;
     const float inner = std::max(rect.size().x - 2 * v.padding.x * scale.x, 0.0f);
@@ -171,7 +176,8 @@ class Layouter {
     return cells;
   }
 
-  static std::vector<Rect> Cells(const GridLayoutGroup& g, const GameObject& object, const Rect& rect, Vec2 scale) {
+  static std::vector<Rect> Cells(const GridLayoutGroup& g, const GameObject& object,
+                                 const Rect& rect, Vec2 scale) {
     std::vector<Rect> cells;
     const int columns = GridColumns(g, rect.size().x / scale.x - 2 * g.padding.x);
     const Vec2 origin{rect.min.x + g.padding.x * scale.x, rect.max.y - g.padding.y * scale.y};
@@ -195,7 +201,8 @@ void FindCanvases(GameObject& object, std::vector<Canvas*>& canvases) {
     canvases.push_back(canvas);
     return;
   }
-  for (Transform* child : object.transform().children()) FindCanvases(child->gameObject(), canvases);
+  for (Transform* child : object.transform().children())
+    FindCanvases(child->gameObject(), canvases);
 }
 
 }  // namespace
@@ -205,8 +212,9 @@ void LayoutInterface(const World& world, Vec2 screen, UiFrame& frame) {
   frame.elements.clear();
   std::vector<Canvas*> canvases;
   for (GameObject* root : world.roots()) FindCanvases(*root, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   const Rect full{{0, 0}, screen};
   Layouter layouter(frame);
   for (Canvas* canvas : canvases) {

@@ -14,10 +14,10 @@ namespace ark {
 
 struct UiElement {
   GameObject* object = nullptr;
-  Rect rect;             // screen pixels
-  Rect clip;             // what lies outside is hidden and cannot be pressed
-  Vec2 scale{1, 1};      // screen pixels per canvas unit here
-  float alpha = 1;       // product of the canvas groups above
+  Rect rect;         // screen pixels
+  Rect clip;         // what lies outside is hidden and cannot be pressed
+  Vec2 scale{1, 1};  // screen pixels per canvas unit here
+  float alpha = 1;   // product of the canvas groups above
   bool interactable = true;
   bool blocksRaycasts = true;
   const Image* image = nullptr;

@@ -27,7 +27,8 @@ bool InStar(Vec2 p) {
   bool inside = false;
   for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
     const Vec2 a = corners[i], b = corners[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+      inside = !inside;
   }
   return inside;
 }
@@ -43,24 +44,29 @@ const std::array<Sprite, 11>& Sprites() {
       {"circle", [](Vec2 p) { return glm::length(p) <= 0.95f; }},
       {"ring", [](Vec2 p) { return glm::length(p) <= 0.95f && glm::length(p) >= 0.68f; }},
       {"star", InStar},
-      {"arrow", [](Vec2 p) {
+      {"arrow",
+       [](Vec2 p) {
          return (p.y >= 0.05f && p.y <= 0.95f && std::abs(p.x) <= (0.95f - p.y) * 0.95f) ||
                 (std::abs(p.x) <= 0.28f && p.y >= -0.95f && p.y < 0.05f);
        }},
-      {"check", [](Vec2 p) {
+      {"check",
+       [](Vec2 p) {
          return SegmentDistance(p, {-0.7f, 0.0f}, {-0.2f, -0.5f}) < 0.17f ||
                 SegmentDistance(p, {-0.2f, -0.5f}, {0.75f, 0.6f}) < 0.17f;
        }},
-      {"cross", [](Vec2 p) {
+      {"cross",
+       [](Vec2 p) {
          return SegmentDistance(p, {-0.7f, -0.7f}, {0.7f, 0.7f}) < 0.17f ||
                 SegmentDistance(p, {-0.7f, 0.7f}, {0.7f, -0.7f}) < 0.17f;
        }},
       {"triangle", [](Vec2 p) { return p.y >= -0.8f && std::abs(p.x) <= (0.9f - p.y) * 0.55f; }},
-      {"coin", [](Vec2 p) {
+      {"coin",
+       [](Vec2 p) {
          const float r = glm::length(p);
          return r <= 0.95f && (r < 0.66f || r > 0.76f);
        }},
-      {"lock", [](Vec2 p) {
+      {"lock",
+       [](Vec2 p) {
          const bool body = std::abs(p.x) <= 0.62f && p.y >= -0.92f && p.y <= 0.08f;
          const float r = glm::length(p - Vec2{0, 0.08f});
          return body || (p.y > 0.08f && r >= 0.3f && r <= 0.5f);
@@ -70,18 +76,16 @@ const std::array<Sprite, 11>& Sprites() {
   return sprites;
 }
 
-Vec2 CellOrigin(std::size_t index) {
-  return {static_cast<float>(index % SpriteAtlas::kColumns * SpriteAtlas::kCell),
-          static_cast<float>(index / SpriteAtlas::kColumns * SpriteAtlas::kCell)};
-}
-
 // Coverage of one texel, from a 4 x 4 grid of samples.
 std::uint8_t Coverage(const Shape& inside, int x, int y) {
   int hits = 0;
   for (int sy = 0; sy < 4; ++sy)
     for (int sx = 0; sx < 4; ++sx) {
-      const Vec2 p{(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4) / SpriteAtlas::kCell * 2 - 1,
-                   (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4) / SpriteAtlas::kCell * 2 - 1};
+      const Vec2 p{
+          (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4) / SpriteAtlas::kCell * 2 -
+              1,
+          (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4) / SpriteAtlas::kCell * 2 -
+              1};
       hits += inside(p) ? 1 : 0;
     }
   return static_cast<std::uint8_t>(hits * 255 / 16);
@@ -89,35 +93,36 @@ std::uint8_t Coverage(const Shape& inside, int x, int y) {
 
 }  // namespace
 
-SpriteAtlas::SpriteAtlas() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, 0) {
-  const auto& sprites = Sprites();
-  for (std::size_t i = 0; i < sprites.size(); ++i) {
-    const Vec2 origin = CellOrigin(i);
-    const bool gradient = sprites[i].name == "gradient";
+SpriteAtlas::SpriteAtlas(UiAtlas& atlas) {
+  std::vector<std::uint8_t> cell(static_cast<std::size_t>(kCell) * kCell);
+  for (const Sprite& sprite : Sprites()) {
+    const bool gradient = sprite.name == "gradient";
     for (int y = 0; y < kCell; ++y)
-      for (int x = 0; x < kCell; ++x) {
-        const std::uint8_t value = gradient ? static_cast<std::uint8_t>(y * 255 / (kCell - 1))
-                                            : Coverage(sprites[i].inside, x, y);
-        pixels_[static_cast<std::size_t>((static_cast<int>(origin.y) + y) * kWidth + static_cast<int>(origin.x) + x)] = value;
-      }
+      for (int x = 0; x < kCell; ++x)
+        cell[static_cast<std::size_t>(y * kCell + x)] =
+            gradient ? static_cast<std::uint8_t>(y * 255 / (kCell - 1))
+                     : Coverage(sprite.inside, x, y);
+    Placed p{sprite.name, {0, 0}, {0, 0}};
+    if (!atlas.Add(cell.data(), kCell, kCell, p.uv_min, p.uv_max)) continue;
+    // Half a texel in, so filtering never reaches the neighbouring cell.
+    const Vec2 half = Vec2(0.5f) / Vec2(UiAtlas::kWidth, UiAtlas::kHeight);
+    p.uv_min += half;
+    p.uv_max -= half;
+    if (sprite.name.empty())
+      solid_ = (p.uv_min + p.uv_max) * 0.5f;
+    else
+      placed_.push_back(p);
   }
 }
 
 bool SpriteAtlas::Find(std::string_view name, Vec2& uv_min, Vec2& uv_max) const {
-  const auto& sprites = Sprites();
-  for (std::size_t i = 1; i < sprites.size(); ++i) {
-    if (sprites[i].name != name) continue;
-    const Vec2 origin = CellOrigin(i);
-    const Vec2 size{kWidth, kHeight};
-    uv_min = (origin + Vec2(0.5f)) / size;
-    uv_max = (origin + Vec2(kCell - 0.5f)) / size;
+  for (const Placed& p : placed_) {
+    if (p.name != name) continue;
+    uv_min = p.uv_min;
+    uv_max = p.uv_max;
     return true;
   }
   return false;
-}
-
-Vec2 SpriteAtlas::solid() const {
-  return Vec2(kCell * 0.5f) / Vec2(kWidth, kHeight);
 }
 
 }  // namespace ark

@@ -1,32 +1,33 @@
 #pragma once
-// Generated interface sprites (circle, star, arrow, ...) drawn into one coverage atlas.
+// Generated interface sprites (circle, star, arrow, ...) drawn into the interface atlas.
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "platform/math.h"
+#include "ui_atlas.h"
 
 namespace ark {
 
 class SpriteAtlas {
  public:
-  static constexpr int kCell = 128;
-  static constexpr int kColumns = 4;
-  static constexpr int kRows = 3;
-  static constexpr int kWidth = kCell * kColumns;
-  static constexpr int kHeight = kCell * kRows;
+  static constexpr int kCell = 128;  // [Units: texels]
 
-  /// Draws every sprite (rows from the bottom up, as GL reads them).
-  SpriteAtlas();
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  /// Draws every sprite into `atlas`, bottom row first.
+  explicit SpriteAtlas(UiAtlas& atlas);
   /// Texture coordinates of a sprite's bottom-left and top-right; false for an unknown name.
   bool Find(std::string_view name, Vec2& uv_min, Vec2& uv_max) const;
   /// A fully covered texel, for plain colour.
-  Vec2 solid() const;
+  Vec2 solid() const { return solid_; }
 
  private:
-  std::vector<std::uint8_t> pixels_;
+  struct Placed {
+    std::string_view name;
+    Vec2 uv_min, uv_max;
+  };
+  std::vector<Placed> placed_;
+  Vec2 solid_{0, 0};
 };
 
 }  // namespace ark

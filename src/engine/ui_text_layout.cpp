@@ -28,7 +28,8 @@ void Wrap(const Font& font, std::u32string_view paragraph, float limit, std::vec
     std::size_t end = paragraph.find(U' ', start);
     if (end == std::u32string_view::npos) end = paragraph.size();
     const std::u32string_view word = paragraph.substr(start, end - start);
-    std::u32string candidate = line.text.empty() ? std::u32string(word) : line.text + U' ' + std::u32string(word);
+    std::u32string candidate =
+        line.text.empty() ? std::u32string(word) : line.text + U' ' + std::u32string(word);
     const float width = Measure(font, candidate);
     if (width > limit && !line.text.empty()) {
       lines.push_back(line);
@@ -47,16 +48,22 @@ std::vector<Line> BreakLines(const Font& font, std::u32string_view text, float l
   while (true) {
     const std::size_t end = std::min(text.find(U'\n', start), text.size());
     const std::u32string_view paragraph = text.substr(start, end - start);
-    if (wrap) Wrap(font, paragraph, limit, lines);
-    else lines.push_back({std::u32string(paragraph), Measure(font, paragraph)});
+    if (wrap)
+      Wrap(font, paragraph, limit, lines);
+    else
+      lines.push_back({std::u32string(paragraph), Measure(font, paragraph)});
     if (end >= text.size()) break;
     start = end + 1;
   }
   return lines;
 }
 
-int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
-int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
+int Column(TextAnchor a) {
+  return static_cast<int>(a) % 3;
+}  // 0 left, 1 centre, 2 right
+int Row(TextAnchor a) {
+  return static_cast<int>(a) / 3;
+}  // 0 upper, 1 middle, 2 lower
 
 }  // namespace
 
@@ -80,8 +87,10 @@ std::vector<GlyphQuad> LayoutText(const Font& font, std::string_view utf8, const
       const GlyphInfo& g = font.Glyph(line.text[i]);
       if (g.size.x > 0) {
         const Vec2 top_left{pen + g.offset.x * s, baseline + g.offset.y * s};
-        quads.push_back({{{top_left.x, top_left.y - g.size.y * s}, {top_left.x + g.size.x * s, top_left.y}},
-                         {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}});  // atlas rows run down
+        quads.push_back(
+            {{{top_left.x, top_left.y - g.size.y * s}, {top_left.x + g.size.x * s, top_left.y}},
+             {g.uvMin.x, g.uvMax.y},
+             {g.uvMax.x, g.uvMin.y}});  // atlas rows run down
       }
       pen += g.advance * s;
       if (i + 1 < line.text.size()) pen += font.Kerning(line.text[i], line.text[i + 1]) * s;

@@ -29,10 +29,10 @@ struct GlResources {
   GlTarget frame;        // screenshots are drawn here, at the window's size
   GlTarget scene_image;  // the 3D scene when scaled or smoothed
   GlTextureTargets textures;
-  FontAtlas font_atlas;
+  UiAtlas atlas;
+  SpriteAtlas sprites{atlas};
   Font regular, bold;
   bool has_regular = false, has_bold = false;
-  SpriteAtlas sprites;
   UiMesh ui_mesh;
 };
 
@@ -47,10 +47,10 @@ bool GlRenderer::Open(const RenderSettings& settings, std::string& error) {
   if (!window_.Open(settings, error)) return false;
   gl_ = std::make_unique<GlResources>();
   std::string font_error;
-  gl_->has_regular = gl_->regular.Load(kRegularFont, gl_->font_atlas, font_error);
-  gl_->has_bold = gl_->bold.Load(kBoldFont, gl_->font_atlas, font_error);
+  gl_->has_regular = gl_->regular.Load(kRegularFont, gl_->atlas, font_error);
+  gl_->has_bold = gl_->bold.Load(kBoldFont, gl_->atlas, font_error);
   if (!gl_->has_regular) Log::Error("Interface text is not drawn: " + font_error + ".");
-  if (!gl_->scene.Init(error) || !gl_->ui.Init(gl_->font_atlas, gl_->sprites, error)) {
+  if (!gl_->scene.Init(error) || !gl_->ui.Init(gl_->atlas, error)) {
     gl_.reset();
     return false;
   }
@@ -63,7 +63,8 @@ void GlRenderer::DrawCameraTextures() {
   const QualityProfile& quality = QualityProfileFor(QualitySettings::GetQualityLevel());
   for (const Camera* camera : frame_.cameras) {
     if (camera->targetTexture.empty()) continue;
-    GlTarget& target = gl_->textures.Get(camera->targetTexture, camera->targetWidth, camera->targetHeight);
+    GlTarget& target =
+        gl_->textures.Get(camera->targetTexture, camera->targetWidth, camera->targetHeight);
     target.Bind();
     gl_->scene.Draw(frame_, *camera, {0, 0, target.width(), target.height()}, quality, false);
   }
@@ -88,22 +89,27 @@ void GlRenderer::DrawScreenCameras(GLuint output) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (const Camera* camera : frame_.cameras) {
     if (!camera->targetTexture.empty()) continue;
-    const auto at = [](float fraction, int size) { return static_cast<int>(std::lround(fraction * static_cast<float>(size))); };
-    const GlViewport viewport{at(camera->viewportPosition.x, tw), at(camera->viewportPosition.y, th),
-                              std::max(1, at(camera->viewportSize.x, tw)), std::max(1, at(camera->viewportSize.y, th))};
+    const auto at = [](float fraction, int size) {
+      return static_cast<int>(std::lround(fraction * static_cast<float>(size)));
+    };
+    const GlViewport viewport{
+        at(camera->viewportPosition.x, tw), at(camera->viewportPosition.y, th),
+        std::max(1, at(camera->viewportSize.x, tw)), std::max(1, at(camera->viewportSize.y, th))};
     gl_->scene.Draw(frame_, *camera, viewport, quality, true);
   }
   if (!separate) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->scene_image.fbo());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
-  glBlitFramebuffer(0, 0, tw, th, 0, 0, w, h, GL_COLOR_BUFFER_BIT, tw != w || th != h ? GL_LINEAR : GL_NEAREST);
+  glBlitFramebuffer(0, 0, tw, th, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                    tw != w || th != h ? GL_LINEAR : GL_NEAREST);
 }
 
 void GlRenderer::DrawPicture(GLuint output) {
   DrawCameraTextures();
   DrawScreenCameras(output);
   glBindFramebuffer(GL_FRAMEBUFFER, output);
-  const UiFonts fonts{gl_->has_regular ? &gl_->regular : nullptr, gl_->has_bold ? &gl_->bold : nullptr};
+  const UiFonts fonts{gl_->has_regular ? &gl_->regular : nullptr,
+                      gl_->has_bold ? &gl_->bold : nullptr};
   BuildUiMesh(ui_.frame(), fonts, gl_->sprites, gl_->ui_mesh);
   gl_->ui.Draw(gl_->ui_mesh, window_.width(), window_.height(), gl_->textures);
 }

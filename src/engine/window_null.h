@@ -21,8 +21,6 @@ class NullRenderer : public Renderer {
   bool fullscreen() const override { return fullscreen_; }
   void Render() override;
 
-  const UiFrame& interfaceFrame() const { return ui_.frame(); }
-
  private:
   World& world_;
   int width_;

@@ -74,7 +74,8 @@ void SdlWindow::SetSize(int width, int height) {
 
 void SdlWindow::SetFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    Log::Error(std::string("Window: could not switch full screen: ") + SDL_GetError() + "; it stays as it is.");
+    Log::Error(std::string("Window: could not switch full screen: ") + SDL_GetError() +
+               "; it stays as it is.");
     return;
   }
   fullscreen_ = fullscreen;
@@ -85,8 +86,10 @@ void SdlWindow::ApplySleepTimeout(int timeout) {
   if (sleep_applied_ && timeout == sleep_timeout_) return;
   sleep_applied_ = true;
   sleep_timeout_ = timeout;
-  if (timeout == Screen::kNeverSleep) SDL_DisableScreenSaver();
-  else SDL_EnableScreenSaver();
+  if (timeout == Screen::kNeverSleep)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
 }
 
 Vec2 SdlWindow::FromWindow(float x, float y) const {
@@ -101,7 +104,9 @@ int SdlWindow::FingerId(SDL_FingerID finger) {
   auto it = fingers_.find(finger);
   if (it != fingers_.end()) return it->second;
   int id = 1;
-  while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
+  while (
+      std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; }))
+    ++id;
   return fingers_[finger] = id;
 }
 
@@ -114,33 +119,46 @@ bool SdlWindow::PollEvents(Input& input) {
 
 void SdlWindow::Handle(const SDL_Event& e, Input& input) {
   switch (e.type) {
-    case SDL_QUIT: closed_ = true; break;
+    case SDL_QUIT:
+      closed_ = true;
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: HandleKey(e.key, input); break;
+    case SDL_KEYUP:
+      HandleKey(e.key, input);
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      if (e.type == SDL_MOUSEBUTTONDOWN) input.PointerDown(0, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      else input.PointerUp(0, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        input.PointerDown(
+            0, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      else
+        input.PointerUp(0,
+                        FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID)
-        input.PointerMove(0, FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        input.PointerMove(
+            0, FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
     case SDL_MOUSEWHEEL:
-      input.AddScroll(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+      input.AddScroll(
+          static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
-      const Vec2 at{e.tfinger.x * static_cast<float>(width_), (1 - e.tfinger.y) * static_cast<float>(height_)};
+      const Vec2 at{e.tfinger.x * static_cast<float>(width_),
+                    (1 - e.tfinger.y) * static_cast<float>(height_)};
       const int id = FingerId(e.tfinger.fingerId);
-      if (e.type == SDL_FINGERDOWN) input.PointerDown(id, at);
-      else if (e.type == SDL_FINGERMOTION) input.PointerMove(id, at);
+      if (e.type == SDL_FINGERDOWN)
+        input.PointerDown(id, at);
+      else if (e.type == SDL_FINGERMOTION)
+        input.PointerMove(id, at);
       else {
         input.PointerUp(id, at);
         fingers_.erase(e.tfinger.fingerId);
@@ -154,7 +172,9 @@ void SdlWindow::Handle(const SDL_Event& e, Input& input) {
         input.SetAcceleration(Vec3{-v[0], -v[1], -v[2]} / SDL_STANDARD_GRAVITY);
       }
       break;
-    default: HandleController(e, input); break;
+    default:
+      HandleController(e, input);
+      break;
   }
 }
 
@@ -165,15 +185,18 @@ void SdlWindow::HandleKey(const SDL_KeyboardEvent& key, Input& input) {
   if (down && (key.keysym.scancode == SDL_SCANCODE_F11 || alt_enter)) SetFullscreen(!fullscreen_);
   const auto mapped = KeyFromScancode(key.keysym.scancode);
   if (!mapped) return;
-  if (down) input.Press(*mapped);
-  else input.Release(*mapped);
+  if (down)
+    input.Press(*mapped);
+  else
+    input.Release(*mapped);
 }
 
 void SdlWindow::HandleController(const SDL_Event& e, Input& input) {
   if (e.type == SDL_CONTROLLERDEVICEADDED && !controller_) {
     controller_ = SDL_GameControllerOpen(e.cdevice.which);
   } else if (e.type == SDL_CONTROLLERDEVICEREMOVED && controller_ &&
-             e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_))) {
+             e.cdevice.which ==
+                 SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_))) {
     SDL_GameControllerClose(controller_);
     controller_ = nullptr;
   } else if (e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP) {

@@ -17,7 +17,7 @@ class Button : public Component {
  public:
   bool interactable = true;
   std::vector<OperationBinding> onClick;
-  Color pressedColor{0.78f, 0.78f, 0.78f, 1};    ///< tint while held
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};      ///< tint while held
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};  ///< tint while not interactable
 
   /// Fires the control; refused (false, nothing runs) when it is not active and enabled or

@@ -57,7 +57,9 @@ class Camera : public Component {
 ///   "plane" 10 x 10 m facing +Y; "road" a strip along `path`, `width` wide, with lane marks;
 ///   models built from those: "dog", "cow", "sheep", "camel", "truck", "car", "bus",
 ///   "motorbike", "helicopter", "cage", "tree", "house".
-/// A model's body takes `color`; wheels, windows and eyes keep their own colours.
+/// A model's body takes `color`; wheels, windows and eyes keep their own colours. Models face
+/// +Z and stand on y = 0; where they look small they are drawn with fewer details, and where
+/// they are smaller than a pixel or beyond the fog, not at all.
 class MeshRenderer : public Component {
  public:
   std::string mesh = "box";
@@ -75,10 +77,10 @@ class Light : public Component {
  public:
   LightType type = LightType::Directional;
   Color color{1, 0.97f, 0.92f, 1};
-  float intensity = 0.55f;         ///< [Limit: >= 0]
+  float intensity = 0.55f;  ///< [Limit: >= 0]
   Color ambientColor{0.62f, 0.66f, 0.74f, 1};
-  bool shadows = true;             ///< drawn at quality levels that have shadows
-  float shadowStrength = 0.55f;    ///< 0 no darkening, 1 black shadows
+  bool shadows = true;           ///< drawn at quality levels that have shadows
+  float shadowStrength = 0.55f;  ///< 0 no darkening, 1 black shadows
 };
 
 /// Linear distance fog for the whole scene while an enabled one exists.

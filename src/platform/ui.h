@@ -26,7 +26,9 @@ struct Rect {
   Vec2 max{0, 0};
   Vec2 size() const { return max - min; }
   Vec2 center() const { return (min + max) * 0.5f; }
-  bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  bool Contains(Vec2 p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+  }
 };
 
 /// Placement of a widget inside its parent's rectangle. The anchors are fractions of the
@@ -134,8 +136,8 @@ class VerticalLayoutGroup : public Component {
  public:
   Vec2 padding{0, 0};  ///< x: left and right, y: top and bottom [Units: canvas units]
   float spacing = 0;
-  bool controlChildWidth = true;   ///< children take the group's inner width
-  bool fitContentHeight = false;   ///< the group's height becomes that of its stack
+  bool controlChildWidth = true;  ///< children take the group's inner width
+  bool fitContentHeight = false;  ///< the group's height becomes that of its stack
 };
 
 /// Places its active children in cells from the top-left, row by row.

@@ -19,10 +19,10 @@ namespace ark {
 
 /// Creation settings of the renderer.
 struct RenderSettings {
-  bool headless = false;    ///< no window, no GL: layout and hit-testing only
-  int width = 1280;         ///< window or headless screen width [Units: px] [Limit: > 0]
-  int height = 720;         ///< [Units: px] [Limit: > 0]
-  int quality = -1;         ///< quality level to apply, 0..6; -1 keeps the current one
+  bool headless = false;  ///< no window, no GL: layout and hit-testing only
+  int width = 1280;       ///< window or headless screen width [Units: px] [Limit: > 0]
+  int height = 720;       ///< [Units: px] [Limit: > 0]
+  int quality = -1;       ///< quality level to apply, 0..6; -1 keeps the current one
   bool vsync = true;
   bool fullscreen = false;
   std::string title = "Ark Hauler";

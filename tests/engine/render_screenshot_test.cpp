@@ -78,12 +78,17 @@ TEST_P(RenderScreenshotTest, SkyRedBoxOnTheRightAndLabel) {
   ASSERT_TRUE(display.running());
   World world;
   BuildScene(world);
-  auto& renderer = static_cast<Renderer&>(world.AddSystem(
-      CreateRenderer(world, {.headless = false, .width = kWidth, .height = kHeight, .quality = GetParam(), .vsync = false})));
+  auto& renderer =
+      static_cast<Renderer&>(world.AddSystem(CreateRenderer(world, {.headless = false,
+                                                                    .width = kWidth,
+                                                                    .height = kHeight,
+                                                                    .quality = GetParam(),
+                                                                    .vsync = false})));
   ASSERT_FALSE(renderer.headless());
   world.Step(0.02f);
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("ark_screenshot_q" + std::to_string(GetParam()) + "_" + std::to_string(getpid()) + ".png");
+  const auto path =
+      std::filesystem::temp_directory_path() /
+      ("ark_screenshot_q" + std::to_string(GetParam()) + "_" + std::to_string(getpid()) + ".png");
   ASSERT_TRUE(renderer.Screenshot(path.string()));
   const Picture picture = Load(path.string());
   ASSERT_EQ(picture.width, kWidth);
@@ -98,11 +103,13 @@ TEST_P(RenderScreenshotTest, SkyRedBoxOnTheRightAndLabel) {
   const Camera& camera = *world.Find("Camera")->GetComponent<Camera>();
   const Vec3 at = camera.WorldToViewportPoint({3, 1, 0}, static_cast<float>(kWidth) / kHeight);
   EXPECT_GT(at.x, 0.55f);
-  const Color box = picture.At(static_cast<int>(at.x * kWidth), static_cast<int>((1 - at.y) * kHeight));
+  const Color box =
+      picture.At(static_cast<int>(at.x * kWidth), static_cast<int>((1 - at.y) * kHeight));
   EXPECT_GT(box.r, 0.4f);
   EXPECT_LT(box.g, 0.15f);
   EXPECT_LT(box.b, 0.15f);
-  const Color mirrored = picture.At(static_cast<int>((1 - at.x) * kWidth), static_cast<int>((1 - at.y) * kHeight));
+  const Color mirrored =
+      picture.At(static_cast<int>((1 - at.x) * kWidth), static_cast<int>((1 - at.y) * kHeight));
   EXPECT_LT(mirrored.r - mirrored.g, 0.3f) << "the box is drawn mirrored";
 
   // The label's letters are dark pixels in its rectangle at the top-left; the sky beside it
@@ -116,10 +123,10 @@ TEST_P(RenderScreenshotTest, SkyRedBoxOnTheRightAndLabel) {
     }
   EXPECT_GT(letters, 200);
   EXPECT_EQ(elsewhere, 0);
-  //KEEP std::filesystem::remove(path);
+  std::filesystem::remove(path);
 }
 
-INSTANTIATE_TEST_SUITE_P(QualityLevels, RenderScreenshotTest, ::testing::Values(3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(QualityLevels, RenderScreenshotTest, ::testing::Values(0, 3, 6));
 
 }  // namespace
 }  // namespace ark

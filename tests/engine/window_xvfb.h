@@ -31,8 +31,10 @@ class VirtualDisplay {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
-    if (previous_) setenv("DISPLAY", previous_->c_str(), 1);
-    else unsetenv("DISPLAY");
+    if (previous_)
+      setenv("DISPLAY", previous_->c_str(), 1);
+    else
+      unsetenv("DISPLAY");
   }
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
