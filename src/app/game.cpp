@@ -66,6 +66,9 @@ void Game::SetUp() {
   world_->AddSystem(CreateAudioSystem(*world_, options_.headless));
   RenderSettings render;
   render.headless = options_.headless;
+  render.width = options_.width;
+  render.height = options_.height;
+  render.quality = options_.quality.value_or(-1);
   auto& renderer = static_cast<Renderer&>(world_->AddSystem(CreateRenderer(*world_, render)));
   host_ = std::make_unique<WindowHost>(renderer);
   clock_ = FrameClock(FixedFrameTime(options_, *host_));

@@ -40,6 +40,10 @@ void Describe(CLI::App& app, Options& o, std::string& log_level) {
       ->capture_default_str();
   app.add_flag("--stats", o.stats, "Print frame count and timings at exit");
   app.add_option("--screenshot", o.screenshot, "Save an image of the last frame to FILE");
+  app.add_option("--quality", o.quality, "Graphics quality level for this run")
+      ->check(CLI::Range(0, 6));
+  app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(320, 7680));
+  app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(240, 4320));
 }
 
 }  // namespace

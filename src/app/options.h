@@ -26,6 +26,11 @@ struct Options {
   LogLevel log_level = LogLevel::Info;
   bool stats = false;
   std::string screenshot;
+  /// Graphics quality level 0..6 for this run; without it the renderer's default stands.
+  std::optional<int> quality;
+  /// Window size. [Units: px]
+  int width = 1280;
+  int height = 720;
 };
 
 /// Reads the command line into `options`. Returns the exit code when the program must end at
