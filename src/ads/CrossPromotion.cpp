@@ -1,0 +1,23 @@
+#include "ads/CrossPromotion.h"
+
+#include "platform/log.h"
+#include "platform/registry.h"
+
+namespace ark {
+
+void CrossPromotion::CallCrossPromoAd() {
+  GameObject* panel = AdsArray.empty() ? nullptr : AdsArray.front().get();
+  if (!panel) {
+    Log::Error("CrossPromotion on '" + gameObject().name() +
+               "': AdsArray has no first panel; no house advert is shown.");
+    return;
+  }
+  panel->SetActive(true);
+}
+
+ARK_REGISTER_COMPONENT(CrossPromotion, {
+  t.Field("AdsArray", &CrossPromotion::AdsArray);
+  t.Op("CallCrossPromoAd", &CrossPromotion::CallCrossPromoAd);
+})
+
+}  // namespace ark
