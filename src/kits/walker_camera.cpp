@@ -1,0 +1,104 @@
+// The third-person camera: a smoothed pivot above the target, a yaw that swings round behind
+// it, and a timed blend when the target changes.
+
+#include <algorithm>
+#include <cmath>
+
+#include "kits/walker_math.h"
+#include "kits/walker_queries.h"
+#include "platform/game_object.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+#include "platform/walker.h"
+#include "platform/world.h"
+
+namespace ark {
+namespace {
+
+constexpr float kFollowArc = 90;  // headings within this of the camera's are followed [degrees]
+constexpr float kWallGap = 0.2f;  // kept between the camera and what hides the target [Units: m]
+
+}  // namespace
+
+void WalkerCamera::SetMainTarget(GameObject* new_target) {
+  if (new_target == target.get()) return;
+  target = new_target;
+  if (!new_target) return;
+  if (!placed_) {
+    Snap(*new_target);
+    return;
+  }
+  from_position_ = transform().position();
+  from_rotation_ = transform().rotation();
+  switch_left_ = std::max(switchTime, 0.0f);
+  pivot_ = Pivot(*new_target);
+  yaw_ = walker::YawOf(new_target->transform().forward(), yaw_);
+}
+
+void WalkerCamera::Start() {
+  if (GameObject* t = target.get()) Snap(*t);
+}
+
+void WalkerCamera::LateUpdate() {
+  GameObject* t = target.get();
+  if (!t) return;
+  if (!placed_) Snap(*t);
+  const float dt = time().deltaTime();
+  Pose pose = Follow(*t, dt);
+  if (switch_left_ > 0) {
+    switch_left_ = std::max(switch_left_ - dt, 0.0f);
+    const float s = 1 - switch_left_ / std::max(switchTime, 1e-4f);
+    const float eased = s * s * (3 - 2 * s);
+    pose.position = glm::mix(from_position_, pose.position, eased);
+    pose.rotation = glm::slerp(from_rotation_, pose.rotation, eased);
+  }
+  transform().SetPositionAndRotation(pose.position, pose.rotation);
+}
+
+void WalkerCamera::Snap(const GameObject& to) {
+  pivot_ = Pivot(to);
+  yaw_ = walker::YawOf(to.transform().forward(), yaw_);
+  switch_left_ = 0;
+  placed_ = true;
+}
+
+Vec3 WalkerCamera::Pivot(const GameObject& of) const {
+  return of.transform().position() + kVecUp * height;
+}
+
+WalkerCamera::Pose WalkerCamera::Follow(const GameObject& of, float dt) {
+  pivot_ = glm::mix(pivot_, Pivot(of), walker::Approach(followSharpness, dt));
+  // Swinging round behind a target that faces the camera would turn the input, which is
+  // relative to the camera, and with it the target again: it would spin for as long as the
+  // player holds "back". Only a target heading away is followed round.
+  const float turn = walker::DeltaAngle(yaw_, walker::YawOf(of.transform().forward(), yaw_));
+  if (std::abs(turn) < kFollowArc) yaw_ += turn * walker::Approach(turnSharpness, dt);
+  const Quat rotation = EulerToQuat({pitch, yaw_, 0});
+  const Vec3 behind = pivot_ - rotation * kVecForward * distance;
+  return {Unobstructed(of, pivot_, behind), rotation};
+}
+
+Vec3 WalkerCamera::Unobstructed(const GameObject& of, Vec3 pivot, Vec3 wanted) const {
+  // Only a world with physics has walls to look past; the camera never installs physics.
+  Physics* physics = world().GetSystem<Physics>();
+  const Vec3 way = wanted - pivot;
+  const float length = glm::length(way);
+  RaycastHit hit;
+  if (!physics || length < 1e-4f ||
+      !walker::CastPast(*physics, of.transform(), pivot, way, length, hit))
+    return wanted;
+  return pivot + way / length * std::max(hit.distance - kWallGap, 0.0f);
+}
+
+ARK_REGISTER_COMPONENT(WalkerCamera, {
+  t.Field("target", &WalkerCamera::target);
+  t.Field("distance", &WalkerCamera::distance);
+  t.Field("height", &WalkerCamera::height);
+  t.Field("pitch", &WalkerCamera::pitch);
+  t.Field("followSharpness", &WalkerCamera::followSharpness);
+  t.Field("turnSharpness", &WalkerCamera::turnSharpness);
+  t.Field("switchTime", &WalkerCamera::switchTime);
+  t.Op("SetMainTarget", &WalkerCamera::SetMainTarget);
+})
+
+}  // namespace ark

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "../engine/physics_test_scene.h"
+#include "platform/walker.h"
+#include "platform/world.h"
+
+namespace ark {
+namespace {
+
+using physics_test::ExpectNear;
+
+class WalkerCameraTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig = &camera.AddComponent<WalkerCamera>();
+    b.transform().SetPosition({30, 0, 10});
+    b.transform().SetEulerAngles({0, 90, 0});
+  }
+  // Where the camera settles behind `of`.
+  Vec3 Behind(const GameObject& of) const {
+    const Quat view = EulerToQuat({rig->pitch, of.transform().eulerAngles().y, 0});
+    return of.transform().position() + kVecUp * rig->height - view * kVecForward * rig->distance;
+  }
+  void Run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 50); ++i) world.Step(0.02f);
+  }
+
+  World world;
+  GameObject& camera = world.CreateObject("Walker Camera");
+  GameObject& a = world.CreateObject("Dog");
+  GameObject& b = world.CreateObject("Camel");
+  WalkerCamera* rig = nullptr;
+};
+
+TEST_F(WalkerCameraTest, FirstTargetIsTakenAtOnceAndFollowed) {
+  rig->SetMainTarget(&a);
+  world.Step(0.02f);
+  ExpectNear(camera.transform().position(), Behind(a), 1e-3f);
+
+  a.transform().SetPosition({0, 0, 8});
+  a.transform().SetEulerAngles({0, 45, 0});
+  world.Step(0.02f);
+  EXPECT_GT(glm::distance(camera.transform().position(), Behind(a)), 0.5f);  // smoothed
+  Run(4);
+  ExpectNear(camera.transform().position(), Behind(a), 0.01f);
+  const Vec3 look = camera.transform().forward();
+  EXPECT_NEAR(glm::degrees(std::atan2(look.x, look.z)), 45, 0.5f);
+}
+
+TEST_F(WalkerCameraTest, HoldsItsHeadingWhileTheTargetComesTowardIt) {
+  rig->SetMainTarget(&a);
+  world.Step(0.02f);
+  a.transform().SetEulerAngles({0, 180, 0});  // walking back toward the camera
+  Run(3);
+  const Vec3 look = camera.transform().forward();
+  EXPECT_NEAR(glm::degrees(std::atan2(look.x, look.z)), 0, 1e-3f);
+  EXPECT_LT(camera.transform().position().z, a.transform().position().z);
+}
+
+TEST_F(WalkerCameraTest, SwitchingTargetMovesOverSmoothly) {
+  rig->SetMainTarget(&a);
+  Run(1);
+  rig->SetMainTarget(&b);
+  EXPECT_TRUE(rig->switching());
+  Vec3 last = camera.transform().position();
+  const float way = glm::distance(last, Behind(b));
+  float longest = 0;
+  for (int i = 0; i < static_cast<int>(rig->switchTime * 50) + 1; ++i) {
+    world.Step(0.02f);
+    longest = std::max(longest, glm::distance(camera.transform().position(), last));
+    last = camera.transform().position();
+  }
+  EXPECT_FALSE(rig->switching());
+  EXPECT_LT(longest, way * 0.1f);  // no cut: at most a tenth of the way in one frame
+  ExpectNear(camera.transform().position(), Behind(b), 0.01f);
+}
+
+TEST_F(WalkerCameraTest, PullsInFrontOfAWallBehindTheTarget) {
+  physics_test::Box(world, "wall", {0, 2, -3}, {10, 6, 0.2f});
+  rig->SetMainTarget(&a);
+  world.Step(0.02f);
+  EXPECT_GT(camera.transform().position().z, -3 + 0.1f);
+  EXPECT_LT(camera.transform().position().z, 0);
+}
+
+}  // namespace
+}  // namespace ark
