@@ -48,6 +48,8 @@ class BulletPhysics final : public Physics {
   void MoveBody(Rigidbody& rigidbody, Vec3 position);
   /// The Bullet body of a live Rigidbody; nullptr when it has none (disabled or refused).
   btRigidBody* BodyOf(const Rigidbody& rigidbody) const;
+  /// The Bullet world, for kits that cast their own rays (the vehicle's wheels).
+  btDiscreteDynamicsWorld& dynamicsWorld() { return world_; }
 
  private:
   // Placement (physics_placement.cpp).

@@ -1,0 +1,69 @@
+// The fuel tank of CarController: read when created, burnt with the engine's rpm, stored and
+// reported at every change.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/vehicle.h"
+
+namespace ark {
+namespace {
+
+constexpr const char* kFuelKey = "FuelCapacity";
+constexpr float kAbsentFuel = 100;
+
+// A tank of negative size holds nothing (and keeps the clamps well-formed).
+float Capacity(float field) {
+  return std::max(field, 0.0f);
+}
+
+}  // namespace
+
+void CarController::LoadFuel() {
+  const float stored = PlayerPrefs::GetFloat(kFuelKey, kAbsentFuel);
+  if (std::isfinite(stored)) {
+    fuel_ = std::clamp(stored, 0.0f, Capacity(fuelCapacity));
+  } else {
+    Log::Error("CarController on '" + gameObject().name() + "': stored \"" + kFuelKey +
+               "\" is not a number; starting with a full tank");
+    fuel_ = Capacity(fuelCapacity);
+  }
+  engine_running_ = fuel_ > 0;
+}
+
+void CarController::ConsumeFuel(float dt) {
+  if (!consumeFuel) return;
+  if (onFuelStep) onFuelStep(rpm_);
+  const float next =
+      std::clamp(fuel_ - rpm_ / 10000.0f * fuelConsumptionRate * dt, 0.0f, Capacity(fuelCapacity));
+  if (next == fuel_) return;
+  fuel_ = next;
+  ReportFuel();
+  PlayerPrefs::SetFloat(kFuelKey, fuel_);
+  if (fuel_ > 0 || !engine_running_) return;
+  engine_running_ = false;
+  start_countdown_ = 0;
+  rpm_ = 0;
+  if (onOutOfFuel) onOutOfFuel(*this);
+}
+
+void CarController::ReportFuel() const {
+  if (onFuelChanged) onFuelChanged(fuelCapacity > 0 ? fuel_ / fuelCapacity : 0.0f);
+}
+
+void CarController::FillFullTank() {
+  fuel_ = Capacity(fuelCapacity);
+  ReportFuel();
+  PlayerPrefs::SetFloat(kFuelKey, fuel_);
+  // The engine cranks for a moment before it drives again.
+  engine_running_ = false;
+  rpm_ = 0;
+  start_countdown_ = engineStartDelay;
+  if (start_countdown_ <= 0) engine_running_ = fuel_ > 0;
+}
+
+}  // namespace ark

@@ -1,0 +1,29 @@
+#pragma once
+// Steps the wheels of every vehicle of a world once per fixed step, whether its controller is
+// enabled or not, so that a disabled vehicle still stands on its wheels.
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics_world.h"
+#include "kits/vehicle_rig.h"
+#include "platform/world.h"
+
+namespace ark {
+
+class VehicleSystem final : public WorldSystem {
+ public:
+  explicit VehicleSystem(BulletPhysics& physics) : physics_(physics) {}
+  /// The vehicle system of `world`, installed (after the physics) on first use.
+  static VehicleSystem& Of(World& world);
+
+  /// The rig takes part until its owner lets it go.
+  void Add(std::weak_ptr<VehicleRig> rig) { rigs_.push_back(std::move(rig)); }
+  void FixedStep(float dt) override;
+
+ private:
+  BulletPhysics& physics_;
+  std::vector<std::weak_ptr<VehicleRig>> rigs_;
+};
+
+}  // namespace ark

@@ -1,0 +1,217 @@
+#pragma once
+// The vehicle kit: a drivable car on raycast wheels (CarController), its follow camera
+// (CarCamera) and the on-screen driving controls (DrivingControls).
+//
+// CarController sits on the vehicle's root object next to its Rigidbody and the chassis
+// colliders. Wheel mounts are in the root's local frame; the body's centre of mass is the
+// root's origin, so placing the chassis box above the origin (collider `center.y` > 0) keeps
+// the mass low. The wheels keep carrying the chassis while the controller is disabled: it then
+// ignores input, gives no drive, coasts with a light brake and its engine sound is off.
+//
+// Fuel is stored under "FuelCapacity" (float, 100 when absent). Each fixed step while
+// `consumeFuel` is on, fuel falls by rpm / 10000 * fuelConsumptionRate * step; every change is
+// stored and reported as fuel / capacity through `onFuelChanged`, which the game installs to
+// feed its fuel gauge. An empty tank stops the engine and calls `onOutOfFuel`.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace ark {
+
+class AudioSource;
+class Button;
+class GameObject;
+class RectTransform;
+struct VehicleRig;
+
+/// What the driver asks for. Throttle, brake 0..1; steer -1 (left) .. 1 (right).
+struct DriveInput {
+  float throttle = 0;
+  float steer = 0;
+  float brake = 0;
+  bool handbrake = false;
+};
+
+class CarController : public Component {
+ public:
+  CarController();
+  ~CarController() override;
+
+  // Wheels, in the root's local frame. Order everywhere: front left, front right, rear left,
+  // rear right.
+  float wheelTrack = 1.7f;                      ///< left to right [Units: m]
+  float frontAxle = 1.45f;                      ///< forward of the origin [Units: m]
+  float rearAxle = -1.35f;                      ///< [Units: m]
+  float wheelMountHeight = 0.35f;               ///< where the suspension hangs from [Units: m]
+  float wheelRadius = 0.4f;                     ///< [Units: m] [Limit: > 0]
+  float suspensionRestLength = 0.4f;            ///< [Units: m] [Limit: > 0]
+  float suspensionStiffness = 28;               ///< per unit of chassis mass [Units: 1/s²]
+  float suspensionDamping = 4.4f;               ///< compression damping
+  float suspensionRelaxation = 2.6f;            ///< rebound damping
+  float wheelGrip = 2.5f;                       ///< tyre friction coefficient [Limit: > 0]
+  float rollInfluence = 0.08f;                  ///< 0: cornering forces never roll the chassis
+  float antiRoll = 9000;                        ///< anti-roll bar per axle [Units: N/m]
+  float downforce = 3;                          ///< [Units: N per (m/s)²]
+  std::vector<Handle<GameObject>> wheelMeshes;  ///< optional visuals posed on the wheels
+
+  // Engine and gearbox.
+  float engineTorque = 250;  ///< [Units: N·m]
+  float idleRpm = 900;
+  float maxRpm = 6000;
+  float shiftUpRpm = 4800;
+  float shiftDownRpm = 2000;
+  std::vector<float> gearRatios{3.0f, 1.9f, 1.35f, 1.0f, 0.8f};
+  float reverseRatio = 3.4f;
+  float finalDrive = 3.4f;
+  float maxSpeedKmh = 110;
+  float maxReverseKmh = 25;
+  float brakeForce = 9000;      ///< all wheels together [Units: N]
+  float handbrakeForce = 7000;  ///< rear wheels together [Units: N]
+  float coastBrakeForce = 900;  ///< engine braking while coasting or disabled [Units: N]
+
+  // Steering: full lock at standstill, narrowing to `highSpeedSteerAngle` at `highSpeedKmh`.
+  float maxSteerAngle = 35;  ///< [Units: degrees]
+  float highSpeedSteerAngle = 9;
+  float highSpeedKmh = 90;
+  float steerSpeed = 160;  ///< how fast the wheels turn [Units: degrees/s]
+
+  // Fuel.
+  bool consumeFuel = true;
+  float fuelCapacity = 100;  ///< [Limit: > 0]
+  float fuelConsumptionRate = 0.2f;
+  float engineStartDelay = 1;  ///< after a refill, scaled time [Units: s]
+
+  /// Fuel reports for the HUD: the fraction fuel / capacity, at every change.
+  static std::function<void(float)> onFuelChanged;
+  /// Runs when a vehicle's tank runs dry.
+  static std::function<void(CarController&)> onOutOfFuel;
+  /// Runs at every consuming step with the rpm the consumption used (diagnostics, tests).
+  std::function<void(float)> onFuelStep;
+
+  /// Input from code (on-screen controls, autopilot); kept until changed. Keyboard and
+  /// gamepad are read as well; the stronger of the two wins on each axis.
+  void SetInput(float throttle, float steer, float brake, bool handbrake);
+  /// Fills the tank, reports and stores the fuel, and starts the engine after
+  /// `engineStartDelay`; no drive until then.
+  void FillFullTank();
+
+  float fuel() const { return fuel_; }
+  bool engineRunning() const { return engine_running_; }
+  float rpm() const { return rpm_; }
+  /// -1 reverse, 1.. forward gears.
+  int gear() const { return gear_; }
+  /// Signed speed along the vehicle's forward axis [Units: km/h].
+  float speedKmh() const;
+  /// Current steering angle of the front wheels [Units: degrees].
+  float steerAngle() const { return steer_angle_; }
+  /// The input used in the last step.
+  const DriveInput& appliedInput() const { return applied_; }
+
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+  void Update() override;
+
+ private:
+  DriveInput ReadInput() const;
+  /// + drive forward, - reverse, 0 neither, from the pedals at this speed.
+  float Pedal(const DriveInput& input, float kmh) const;
+  float GearRatio() const;
+  void UpdateEngine(float forward_speed, bool reversing);
+  float DriveForce(float pedal, float forward_speed) const;
+  void ApplyDrive(const DriveInput& input, float pedal, float forward_speed, float dt);
+  void LoadFuel();
+  void ConsumeFuel(float dt);
+  void ReportFuel() const;
+  void FindSounds();
+  void UpdateSound();
+  void PoseWheelMeshes();
+
+  std::shared_ptr<VehicleRig> rig_;
+  std::vector<Handle<AudioSource>> sounds_;
+  DriveInput code_input_;
+  DriveInput applied_;
+  float fuel_ = 100;
+  float rpm_ = 0;
+  int gear_ = 1;
+  float steer_angle_ = 0;
+  float start_countdown_ = 0;  // > 0: the engine starts when it runs out
+  bool engine_running_ = true;
+};
+
+/// Follow camera for a vehicle: behind and above it, turned by `orbitX` around it, pulled in
+/// where a wall stands between the vehicle and the camera. The latest awake one is `instance`.
+class CarCamera : public Component {
+ public:
+  static CarCamera* instance;
+
+  Handle<CarController> target;
+  float distance = 7;           ///< [Units: m] [Limit: > 0]
+  float height = 2.6f;          ///< above the vehicle's origin [Units: m]
+  float lookHeight = 1.3f;      ///< the point looked at, above the origin [Units: m]
+  float followSmoothing = 8;    ///< position catch-up rate [Units: 1/s]
+  float headingSmoothing = 4;   ///< how fast the camera swings behind [Units: 1/s]
+  float orbitX = 0;             ///< horizontal angle around the vehicle [Units: degrees]
+  float orbitDragSpeed = 0.3f;  ///< mouse drag [Units: degrees per pixel]
+  float wallMargin = 0.3f;      ///< kept from a wall in the way [Units: m]
+
+  void Awake() override;
+  void OnDestroy() override;
+  void LateUpdate() override;
+  /// Puts the camera at its resting place behind the target at once.
+  void Snap();
+
+ private:
+  void DragOrbit();
+  Vec3 Pivot(const Transform& car) const;
+  Vec3 Desired(const Transform& car, float heading) const;
+  Vec3 PullIn(Vec3 pivot, Vec3 wanted) const;
+
+  float heading_ = 0;                 // degrees, smoothed yaw of the vehicle
+  Handle<CarController> placed_for_;  // the target the camera was last snapped to
+  bool dragging_ = false;
+  Vec2 last_pointer_{0, 0};
+};
+
+/// On-screen driving controls. The scheme is stored under "Controls" (int, 1 when absent):
+/// 0 arrow buttons, 1 steering wheel, 2 tilt, 3 joystick. `panels[scheme]` is shown, the others
+/// hidden. The pedal buttons serve every scheme. Tilt steers with the input's sideways
+/// gravity; without a tilt sensor (desktop) the car's own keyboard and gamepad reading steers.
+class DrivingControls : public Component {
+ public:
+  Handle<CarController> car;
+  std::vector<Handle<GameObject>> panels;
+  Handle<Button> gasButton;
+  Handle<Button> brakeButton;
+  Handle<Button> handbrakeButton;
+  Handle<Button> leftButton;
+  Handle<Button> rightButton;
+  Handle<RectTransform> steeringWheel;  ///< dragged round its centre
+  Handle<RectTransform> joystick;       ///< its area; x steers, y throttles or brakes
+  float wheelLockAngle = 180;           ///< wheel turn for full steer [Units: degrees]
+  float tiltSensitivity = 2.5f;         ///< steer per g of sideways tilt
+
+  int scheme() const { return scheme_; }
+  /// Switches to `scheme` (0..3) and stores it; other values are refused with an error line.
+  void SetScheme(int scheme);
+  /// The input the controls give this frame.
+  DriveInput Read() const;
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  void ShowPanel();
+  float WheelSteer() const;
+  Vec2 JoystickOffset() const;
+
+  int scheme_ = 1;
+};
+
+}  // namespace ark

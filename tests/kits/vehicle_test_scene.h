@@ -1,0 +1,66 @@
+#pragma once
+// A small truck on a flat floor, with a fresh preference store, for the vehicle kit's tests.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "../engine/temp_dir.h"
+#include "engine/sqlite_store.h"
+#include "platform/game_object.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/vehicle.h"
+#include "platform/world.h"
+
+namespace ark::vehicle_test {
+
+constexpr float kStep = 0.02f;
+
+class VehicleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store_.emplace(dir_.path());
+    PlayerPrefs::Install(&*store_);
+    CarController::onFuelChanged = nullptr;
+    CarController::onOutOfFuel = nullptr;
+  }
+  void TearDown() override {
+    CarController::onFuelChanged = nullptr;
+    CarController::onOutOfFuel = nullptr;
+    PlayerPrefs::Install(nullptr);
+  }
+
+  GameObject& Box(const char* name, Vec3 position, Vec3 size) {
+    GameObject& box = world.CreateObject(name);
+    box.transform().SetPosition(position);
+    box.AddComponent<BoxCollider>().size = size;
+    return box;
+  }
+  /// A 2 km square road whose top is at y = 0.
+  void Floor() { Box("road", {0, -0.5f, 0}, {2000, 1, 2000}); }
+
+  /// Fields first, then the hooks, as the scene loader does it.
+  CarController& Truck(Vec3 position = {0, 0.8f, 0}) {
+    GameObject& truck = world.CreateObject("truck");
+    truck.SetActive(false);
+    truck.transform().SetPosition(position);
+    auto& chassis = truck.AddComponent<BoxCollider>();
+    chassis.size = {1.9f, 1.2f, 4.2f};
+    chassis.center = {0, 0.95f, 0};
+    truck.AddComponent<Rigidbody>().mass = 1500;
+    auto& car = truck.AddComponent<CarController>();
+    truck.SetActive(true);
+    return car;
+  }
+
+  void Run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) world.Step(kStep);
+  }
+
+  TempDir dir_;
+  std::optional<SqliteStore> store_;
+  World world;
+};
+
+}  // namespace ark::vehicle_test
