@@ -47,24 +47,6 @@ std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
-const char* ArgKindName(ArgKind kind) {
-  switch (kind) {
-    case ArgKind::None:
-      return "no argument";
-    case ArgKind::Bool:
-      return "true or false";
-    case ArgKind::Int:
-      return "an integer";
-    case ArgKind::Float:
-      return "a number";
-    case ArgKind::String:
-      return "a text";
-    case ArgKind::Object:
-      return "an object (@PATH)";
-  }
-  return "?";
-}
-
 // The component on `object` whose registered type is, or derives from, `type`.
 Component* FindComponent(const GameObject& object, const TypeInfo& type) {
   for (const auto& c : object.components())
@@ -190,7 +172,7 @@ ScriptRunner::StepResult ScriptRunner::Execute(const Call& step) {
   if (!arg) return {false, error};
   if (CallOperation(*component, step.operation, *arg)) return {};
   return {false, "expected " + step.operation + " of " + step.component + " to take " +
-                     ArgKindName(op->arg) + " but found " +
+                     ArgKindName(op->arg) + (op->arg == ArgKind::Object ? " (@PATH)" : "") + " but found " +
                      (step.argument.text.empty() ? "none" : Quoted(step.argument.text))};
 }
 

@@ -62,6 +62,18 @@ std::vector<const TypeInfo*> Registry::All() const {
   return all;
 }
 
+const char* ArgKindName(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::None: return "no argument";
+    case ArgKind::Bool: return "true or false";
+    case ArgKind::Int: return "a whole number";
+    case ArgKind::Float: return "a number";
+    case ArgKind::String: return "a string";
+    case ArgKind::Object: return "an object reference";
+  }
+  return "an unknown kind";
+}
+
 namespace {
 
 bool ArgFits(ArgKind kind, const OpArg& arg) {

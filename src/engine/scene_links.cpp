@@ -5,28 +5,10 @@
 namespace ark {
 namespace {
 
-const char* ArgKindName(ArgKind kind) {
-  switch (kind) {
-    case ArgKind::None:
-      return "no argument";
-    case ArgKind::Bool:
-      return "true or false";
-    case ArgKind::Int:
-      return "a whole number";
-    case ArgKind::Float:
-      return "a number";
-    case ArgKind::String:
-      return "a string";
-    case ArgKind::Object:
-      return "an object reference";
-  }
-  return "an unknown kind";
-}
-
 const char* GivenArgName(const SceneArg& arg) {
-  constexpr const char* names[] = {"no argument", "true or false", "a whole number",
-                                   "a number",    "a string",      "an object reference"};
-  return names[arg.index()];
+  constexpr ArgKind kinds[] = {ArgKind::None,  ArgKind::Bool,   ArgKind::Int,
+                               ArgKind::Float, ArgKind::String, ArgKind::Object};
+  return ArgKindName(kinds[arg.index()]);
 }
 
 // Where a value sits, for messages.

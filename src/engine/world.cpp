@@ -297,6 +297,22 @@ void World::TeardownComponent(Component& c) {
 
 // --- Finding ---------------------------------------------------------------------------------
 
+template <class F>
+void World::VisitDepthFirst(bool include_inactive, F&& visit) const {
+  // In file order: roots as created, each object before its children. `visit` returns false
+  // to stop. A switched-off object hides its subtree unless inactive ones are asked for.
+  std::vector<Transform*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(&(*it)->transform());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    GameObject& object = t->gameObject();
+    if (object.destroyed_ || (!include_inactive && !object.activeSelf())) continue;
+    if (!visit(object)) return;
+    for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+  }
+}
+
 GameObject* World::FindIn(std::string_view name_or_path, bool include_inactive) const {
   const auto slash = name_or_path.find('/');
   if (slash != std::string_view::npos) {
@@ -307,17 +323,12 @@ GameObject* World::FindIn(std::string_view name_or_path, bool include_inactive) 
           if (include_inactive || t->gameObject().activeInHierarchy()) return &t->gameObject();
     return nullptr;
   }
-  std::vector<Transform*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(&(*it)->transform());
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    GameObject& object = t->gameObject();
-    if (object.destroyed_ || (!include_inactive && !object.activeInHierarchy())) continue;
-    if (object.name() == name_or_path) return &object;
-    for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
-  }
-  return nullptr;
+  GameObject* found = nullptr;
+  VisitDepthFirst(include_inactive, [&](GameObject& object) {
+    if (object.name() == name_or_path) found = &object;
+    return found == nullptr;
+  });
+  return found;
 }
 
 GameObject* World::Find(std::string_view name_or_path) const { return FindIn(name_or_path, false); }
@@ -333,16 +344,10 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> found;
-  std::vector<Transform*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(&(*it)->transform());
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    GameObject& object = t->gameObject();
-    if (object.destroyed_ || !object.activeInHierarchy()) continue;
+  VisitDepthFirst(false, [&](GameObject& object) {
     if (object.CompareTag(tag)) found.push_back(&object);
-    for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
-  }
+    return true;
+  });
   return found;
 }
 

@@ -53,6 +53,9 @@ struct FieldInfo {
 };
 
 enum class ArgKind { None, Bool, Int, Float, String, Object };
+/// "no argument", "true or false", "a whole number", "a number", "a string", "an object
+/// reference": for messages about what an operation takes.
+const char* ArgKindName(ArgKind kind);
 using OpArg = std::variant<std::monostate, bool, int, float, std::string, Handle<GameObject>>;
 
 /// An operation bound by name to an object in a scene file, e.g. a control's press:

@@ -148,6 +148,8 @@ class World {
   GameObject* FindIn(std::string_view name_or_path, bool include_inactive) const;
   template <class F>
   void ForEachSystem(F&& call);
+  template <class F>
+  void VisitDepthFirst(bool include_inactive, F&& visit) const;
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_slots_;
