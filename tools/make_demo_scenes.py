@@ -35,27 +35,43 @@ def world():
               "components": [{"type": "BoxCollider", "fields": {"size": [600, 1, 600]}}],
               "children": [placed(mesh("Grass", "plane", [0.48, 0.76, 0.36, 1]), (0, 0.5, 0),
                                   scale=(60, 1, 60))]}
-    truck = {"name": "Truck", "position": [-40, 0.8, 0], "rotation": [0, 90, 0],
-             "components": [
-                 {"type": "BoxCollider", "fields": {"size": [1.9, 1.2, 4.2], "center": [0, 0.95, 0]}},
-                 {"type": "Rigidbody", "fields": {"mass": 1500}},
-                 {"type": "CarController"}],
-             "children": [placed(mesh("Body", "truck", [0.85, 0.25, 0.2, 1]), (0, -0.4, 0))]}
-    heli = {"name": "Helicopter", "position": [10, 0.2, -8], "rotation": [0, -30, 0],
-            "components": [
-                {"type": "BoxCollider", "fields": {"size": [2, 1.6, 4], "center": [0, 0.8, 0]}},
-                {"type": "Rigidbody", "fields": {"mass": 1200}},
-                {"type": "HelicopterController"}],
-            "children": [mesh("Body", "helicopter", [0.98, 0.75, 0.15, 1])]}
-    cow = {"name": "Cow", "position": [-8, 0.05, 6], "rotation": [0, 120, 0],
-           "components": [{"type": "WalkerController"}, {"type": "WalkerInput"}],
-           "children": [mesh("Body", "cow", [0.95, 0.93, 0.88, 1])]}
     return {"name": "DemoWorld", "children": [
         {"name": "Sun", "rotation": [50, -30, 0],
          "components": [{"type": "Light", "fields": {"ambientColor": [0.45, 0.5, 0.6, 1]}}]},
         ground,
         placed(mesh("Road", "road", [0.32, 0.33, 0.36, 1], path=road, width=8), (0, 0.02, 0)),
-        truck, heli, cow] + trees + houses}
+        ] + trees + houses}
+
+
+# The three movers; only the one a scene is about takes the player's input.
+def truck(driven):
+    controller = [{"type": "Rigidbody", "fields": {"mass": 1500}}, {"type": "CarController"}]
+    return {"name": "Truck", "position": [-40, 0.8, 0], "rotation": [0, 90, 0],
+            "components": [{"type": "BoxCollider",
+                            "fields": {"size": [1.9, 1.2, 4.2], "center": [0, 0.95, 0]}}]
+            + (controller if driven else []),
+            "children": [placed(mesh("Body", "truck", [0.85, 0.25, 0.2, 1]), (0, -0.4, 0))]}
+
+
+def helicopter(flown):
+    controller = [{"type": "Rigidbody", "fields": {"mass": 1200}},
+                  {"type": "HelicopterController"}]
+    return {"name": "Helicopter", "position": [10, 0.2, -8], "rotation": [0, -30, 0],
+            "components": [{"type": "BoxCollider",
+                            "fields": {"size": [2, 1.6, 4], "center": [0, 0.8, 0]}}]
+            + (controller if flown else []),
+            "children": [mesh("Body", "helicopter", [0.98, 0.75, 0.15, 1])]}
+
+
+def cow(walked):
+    controller = [{"type": "WalkerController"}, {"type": "WalkerInput"}]
+    return {"name": "Cow", "position": [-8, 0.05, 6], "rotation": [0, 120, 0],
+            "components": controller if walked else [],
+            "children": [mesh("Body", "cow", [0.95, 0.93, 0.88, 1])]}
+
+
+def movers(subject):
+    return [truck(subject == "truck"), helicopter(subject == "helicopter"), cow(subject == "cow")]
 
 
 def camera(name, kit, fields, position):
@@ -78,7 +94,7 @@ def hud_with_minimap():
                         "anchoredPosition": [-30, -30], "sizeDelta": [360, 360]}},
                     {"type": "Image", "fields": {"texture": "minimap"}},
                     {"type": "MapCanvasController",
-                     "fields": {"player": "DemoWorld/Truck", "marker": "HUD/Map/Marker",
+                     "fields": {"player": "Truck", "marker": "HUD/Map/Marker",
                                 "rotateWithPlayer": True}}],
                  "children": [{"name": "Marker", "components": [
                      {"type": "RectTransform", "fields": {"sizeDelta": [28, 28]}},
@@ -101,11 +117,11 @@ def services():
 def scenes():
     base = {"template": "DemoWorld"}
     return {
-        "DemoDrive": [base, camera("Camera", "CarCamera", {"target": "DemoWorld/Truck"},
+        "DemoDrive": [base] + movers("truck") + [camera("Camera", "CarCamera", {"target": "Truck"},
                                    (-50, 5, 0)), hud_with_minimap()] + services(),
-        "DemoFly": [base, camera("Camera", "HelicopterCamera", {"Target": "DemoWorld/Helicopter"},
+        "DemoFly": [base] + movers("helicopter") + [camera("Camera", "HelicopterCamera", {"Target": "Helicopter"},
                                  (10, 6, -20))],
-        "DemoWalk": [base, camera("Camera", "WalkerCamera", {"target": "DemoWorld/Cow"},
+        "DemoWalk": [base] + movers("cow") + [camera("Camera", "WalkerCamera", {"target": "Cow"},
                                   (-8, 3, 0))],
     }
 
