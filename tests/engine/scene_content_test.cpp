@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/scene_director.h"
@@ -21,6 +22,20 @@ TEST(SceneContentTest, EveryBuildScene) {
     EXPECT_TRUE(director.LoadNow(std::to_string(index))) << director.lastError();
     EXPECT_EQ(director.activeSceneBuildIndex(), index);
     EXPECT_FALSE(world.roots().empty());
+  }
+}
+
+// Scenes outside the build order (demonstrations, workloads) load too, and run a few frames.
+TEST(SceneContentTest, EverySceneFileLoadsAndRuns) {
+  ASSERT_TRUE(Layers::LoadFile(std::string(ARK_CONTENT_DIR) + "/layers.json"));
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(ARK_CONTENT_DIR) + "/scenes")) {
+    World world;
+    SceneDirector& director = SceneDirector::Install(world, ARK_CONTENT_DIR);
+    const std::string name = entry.path().stem().string();
+    ASSERT_TRUE(director.LoadNow(name)) << director.lastError();
+    for (int frame = 0; frame < 5; ++frame) world.Step(1.0f / 60);
+    EXPECT_EQ(director.activeSceneName(), name);
   }
 }
 
