@@ -1,0 +1,141 @@
+#include "ads/StoreScript.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "ads/AdCalls.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/registry.h"
+#include "platform/text.h"
+#include "state/Data.h"
+#include "state/PrefsManager.h"
+
+namespace ark {
+
+StoreScript* StoreScript::instance = nullptr;
+
+namespace {
+
+constexpr int kStoreRewardKind = 6;
+
+std::string CountKey(int row) {
+  return "GetWatchVideo" + std::to_string(row);
+}
+
+// Sums that would leave the int range stop at its edge instead of wrapping.
+int ClampedSum(int a, int b) {
+  const std::int64_t sum = std::int64_t{a} + b;
+  return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+void StoreScript::Start() {
+  if (!money) ReportMissingLabel("money", -1);
+  if (!cashtext) ReportMissingLabel("cashtext", -1);
+  ShowWallet(money);
+  instance = this;
+  for (int row = 0; row < static_cast<int>(numberOfvideo.size()); ++row) ShowProgress(row);
+  for (std::size_t row = 0; row < reward.size(); ++row) {
+    Text* label = row < rewardText.size() ? rewardText[row].get() : nullptr;
+    if (label)
+      label->text = std::to_string(reward[row]);
+    else
+      ReportMissingLabel("rewardText", static_cast<int>(row));
+  }
+}
+
+void StoreScript::Update() {
+  ShowWallet(money);
+}
+
+void StoreScript::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void StoreScript::ShowRewardedAd(int no) {
+  if (!IsRow(no)) {
+    Log::Error("StoreScript on '" + gameObject().name() + "': row " + std::to_string(no) +
+               " is not a row of the ladder (numberOfvideo has " +
+               std::to_string(numberOfvideo.size()) + ", reward " + std::to_string(reward.size()) +
+               " entries); no video is requested.");
+    return;
+  }
+  CurrentVideoNo = no;
+  Data::AdType = kStoreRewardKind;
+  if (!AdCalls::instance) {
+    Log::Error("StoreScript on '" + gameObject().name() +
+               "': no AdCalls controller is registered; the video for row " + std::to_string(no) +
+               " is not shown.");
+    return;
+  }
+  AdCalls::instance->ShowRewarded();
+}
+
+void StoreScript::WatchStatus() {
+  const int row = CurrentVideoNo;
+  if (!IsRow(row)) {
+    Log::Error("StoreScript on '" + gameObject().name() + "': the earned video is for row " +
+               std::to_string(row) + ", which is not a row of the ladder; nothing is counted.");
+    return;
+  }
+  const std::string key = CountKey(row);
+  PlayerPrefs::SetInt(key, ClampedSum(PlayerPrefs::GetInt(key, 0), 1));
+  if (PlayerPrefs::GetInt(key, 0) == numberOfvideo[row]) {
+    PrefsManager::SetCoinsValue(ClampedSum(PrefsManager::GetCoinsValue(), reward[row]));
+    PlayerPrefs::SetInt(key, 0);
+  }
+  ShowProgress(row);
+  ShowWallet(money);
+  ShowWallet(cashtext);
+}
+
+void StoreScript::UpdateCashText(int newCoins) {
+  PrefsManager::SetCoinsValue(ClampedSum(PrefsManager::GetCoinsValue(), newCoins));
+  ShowWallet(money);
+}
+
+bool StoreScript::IsRow(int row) const {
+  return row >= 0 && row < static_cast<int>(numberOfvideo.size()) &&
+         row < static_cast<int>(reward.size());
+}
+
+void StoreScript::ShowProgress(int row) const {
+  Text* label =
+      row < static_cast<int>(watchvideoCount.size()) ? watchvideoCount[row].get() : nullptr;
+  if (!label) {
+    ReportMissingLabel("watchvideoCount", row);
+    return;
+  }
+  label->text = std::to_string(PlayerPrefs::GetInt(CountKey(row), 0)) + " / " +
+                std::to_string(numberOfvideo[row]);
+}
+
+void StoreScript::ShowWallet(const Handle<Text>& label) const {
+  if (Text* text = label.get()) text->text = std::to_string(PrefsManager::GetCoinsValue());
+}
+
+void StoreScript::ReportMissingLabel(const char* field, int row) const {
+  const std::string which = row < 0 ? std::string(field) : field + (" " + std::to_string(row));
+  Log::Error("StoreScript on '" + gameObject().name() + "': label " + which +
+             " is not set; that figure is not shown.");
+}
+
+ARK_REGISTER_COMPONENT(StoreScript, {
+  t.Field("numberOfvideo", &StoreScript::numberOfvideo);
+  t.Field("reward", &StoreScript::reward);
+  t.Field("watchvideoCount", &StoreScript::watchvideoCount);
+  t.Field("rewardText", &StoreScript::rewardText);
+  t.Field("money", &StoreScript::money);
+  t.Field("cashtext", &StoreScript::cashtext);
+  t.Op("ShowRewardedAd", &StoreScript::ShowRewardedAd);
+  t.Op("WatchStatus", &StoreScript::WatchStatus);
+  t.Op("UpdateCashText", &StoreScript::UpdateCashText);
+})
+
+}  // namespace ark
