@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "kits/truck_rig.h"
 #include "latencies.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -19,19 +20,6 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr int kTraffic = 16;
-
-CarController& PlayerTruck(World& world) {
-  GameObject& truck = world.CreateObject("truck");
-  truck.SetActive(false);
-  truck.transform().SetPosition({0, 0.8f, 0});
-  auto& chassis = truck.AddComponent<BoxCollider>();
-  chassis.size = {1.9f, 1.2f, 4.2f};
-  chassis.center = {0, 0.95f, 0};
-  truck.AddComponent<Rigidbody>().mass = 1500;
-  auto& car = truck.AddComponent<CarController>();
-  truck.SetActive(true);
-  return car;
-}
 
 Rigidbody& TrafficCar(World& world, int index) {
   GameObject& car = world.CreateObject("traffic");
@@ -49,7 +37,7 @@ void BM_VehicleStep(benchmark::State& state) {
   GameObject& road = world.CreateObject("road");
   road.transform().SetPosition({0, -0.5f, 0});
   road.AddComponent<BoxCollider>().size = {400, 1, 2000};
-  CarController& player = PlayerTruck(world);
+  CarController& player = AddTruck(world);
   std::vector<Rigidbody*> traffic;
   for (int i = 0; i < kTraffic; ++i) traffic.push_back(&TrafficCar(world, i));
   for (int i = 0; i < 50; ++i) world.Step(kStep);  // settled on its wheels

@@ -12,6 +12,7 @@
 #include "platform/prefs.h"
 #include "platform/vehicle.h"
 #include "platform/world.h"
+#include "truck_rig.h"
 
 namespace ark::vehicle_test {
 
@@ -40,19 +41,7 @@ class VehicleTest : public ::testing::Test {
   /// A 2 km square road whose top is at y = 0.
   void Floor() { Box("road", {0, -0.5f, 0}, {2000, 1, 2000}); }
 
-  /// Fields first, then the hooks, as the scene loader does it.
-  CarController& Truck(Vec3 position = {0, 0.8f, 0}) {
-    GameObject& truck = world.CreateObject("truck");
-    truck.SetActive(false);
-    truck.transform().SetPosition(position);
-    auto& chassis = truck.AddComponent<BoxCollider>();
-    chassis.size = {1.9f, 1.2f, 4.2f};
-    chassis.center = {0, 0.95f, 0};
-    truck.AddComponent<Rigidbody>().mass = 1500;
-    auto& car = truck.AddComponent<CarController>();
-    truck.SetActive(true);
-    return car;
-  }
+  CarController& Truck(Vec3 position = {0, 0.8f, 0}) { return AddTruck(world, position); }
 
   void Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) world.Step(kStep);
