@@ -52,6 +52,7 @@ void Game::SetUp() {
   // The store comes first: components may read stored values in Awake.
   store_ = std::make_unique<SqliteStore>(options_.data_dir);
   PlayerPrefs::Install(store_.get());
+  StoreLevelChoice(options_.choice);
 
   world_ = std::make_unique<World>();
   world_->random().Seed(ChooseSeed());

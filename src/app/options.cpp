@@ -18,6 +18,14 @@ const CLI::Validator kPositiveFinite(
     },
     "SECONDS>0");
 
+void DescribeLevelChoice(CLI::App& app, LevelChoice& choice) {
+  auto* level = app.add_option("--level", choice.level, "Store challenge level N (1..46) as chosen")
+                    ->check(CLI::Range(1, 46));
+  app.add_option("--vehicle", choice.vehicle, "Store vehicle number V as chosen")
+      ->check(CLI::NonNegativeNumber);
+  app.add_flag("--free", choice.free_roam, "Store free roam as the chosen mode")->excludes(level);
+}
+
 void Describe(CLI::App& app, Options& o, std::string& log_level) {
   app.add_flag("--headless", o.headless, "Run without a window or audio device");
   app.add_option("--scene", o.scene, "First scene, by name or build index")->capture_default_str();
@@ -44,6 +52,7 @@ void Describe(CLI::App& app, Options& o, std::string& log_level) {
       ->check(CLI::Range(0, 6));
   app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(320, 7680));
   app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(240, 4320));
+  DescribeLevelChoice(app, o.choice);
 }
 
 }  // namespace

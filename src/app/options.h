@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/level_choice.h"
 #include "platform/log.h"
 
 namespace ark {
@@ -31,6 +32,8 @@ struct Options {
   /// Window size. [Units: px]
   int width = 1280;
   int height = 720;
+  /// Level, vehicle or free roam to store before the first scene opens.
+  LevelChoice choice;
 };
 
 /// Reads the command line into `options`. Returns the exit code when the program must end at

@@ -10,6 +10,8 @@ ARK_REGISTER_COMPONENT(NavMeshSource, {
   t.Field("area", &NavMeshSource::area);
 })
 
+ARK_REGISTER_COMPONENT(NavMeshAgent, { t.Field("areaMask", &NavMeshAgent::areaMask); })
+
 ARK_REGISTER_COMPONENT(NavAreaVolume, {
   t.Field("size", &NavAreaVolume::size);
   t.Field("area", &NavAreaVolume::area);

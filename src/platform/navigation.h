@@ -69,6 +69,14 @@ struct NavMeshPath {
   void ClearCorners() { corners.clear(); }
 };
 
+/// A vehicle's or character's handle on the mesh: holds the path object that route queries
+/// fill in, so each query reuses the same storage.
+class NavMeshAgent : public Component {
+ public:
+  int areaMask = kAllAreas;  ///< areas the agent's own routes may cross
+  NavMeshPath path;
+};
+
 /// How the current mesh came to be.
 struct NavBuildReport {
   bool fromCache = false;  ///< loaded from the cache directory instead of built
