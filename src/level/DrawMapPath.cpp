@@ -1,0 +1,107 @@
+#include "level/DrawMapPath.h"
+
+#include <algorithm>
+#include <string>
+
+#include "level/LevelManager.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/render.h"
+
+namespace ark {
+
+DrawMapPath* DrawMapPath::_instance = nullptr;
+
+namespace {
+constexpr float kRoadSampleDistance = 2;  // how far off the road the vehicle may be [Units: m]
+
+int RoadMask() {
+  return 1 << Navigation::GetAreaFromName("Road");
+}
+
+// The agent's path object when there is an agent, so its storage is reused; else the drawer's.
+NavMeshPath& RouteOf(DrawMapPath& drawer) {
+  NavMeshAgent* agent = drawer.agent.get();
+  return agent ? agent->path : drawer.path;
+}
+
+void Draw(const Handle<LineRenderer>& line, std::vector<Vec3> points) {
+  if (LineRenderer* renderer = line.get()) renderer->SetPositions(std::move(points));
+}
+}  // namespace
+
+void DrawMapPath::Awake() {
+  _instance = this;
+  isTaxi = false;
+}
+
+void DrawMapPath::Start() {
+  const LevelManager* level = LevelManager::instace;
+  if (level) line = level->Line;
+  if (line) return;
+  Log::Error("DrawMapPath on '" + gameObject().name() +
+             "': " + (level ? "LevelManager has no Line" : "no LevelManager is registered") +
+             "; the route is computed but not drawn");
+}
+
+void DrawMapPath::Update() {
+  counter += 1;
+  GameObject* target = Target.get();
+  if (!target || counter <= waitTime) return;
+  counter = 0;
+  RoadArea = RoadMask();
+  Navigation& navigation = Navigation::Get(world());
+  const Vec3 from = transform().position();
+  if (!navigation.SamplePosition(from, kRoadSampleDistance, RoadArea, hit)) {
+    // Off the road: keep showing the last route found.
+    const auto count = static_cast<std::size_t>(std::max(totalPositions, 0));
+    Draw(line, {aa.begin(), aa.begin() + std::min(count, aa.size())});
+    return;
+  }
+  NavMeshPath& route = RouteOf(*this);
+  navigation.CalculatePath(from, target->transform().position(), RoadArea, route);
+  Draw(line, route.corners);
+  if (route.corners.empty()) return;
+  aa = route.corners;
+  totalPositions = static_cast<int>(aa.size());
+}
+
+void DrawMapPath::OnDestroy() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void DrawMapPath::ResetTarget() {
+  Target = &gameObject();
+  isTaxi = true;
+}
+
+void DrawMapPath::SetDestinationAtFirst(Transform& from) {
+  GameObject* target = Target.get();
+  if (!target) {
+    Log::Error("DrawMapPath on '" + gameObject().name() + "': Target is not set; no route from '" +
+               from.gameObject().name() + "' is drawn");
+    return;
+  }
+  // The mask is taken here too, so a route asked for before the first update follows the road.
+  RoadArea = RoadMask();
+  NavMeshPath& route = RouteOf(*this);
+  Navigation::Get(world()).CalculatePath(from.position(), target->transform().position(), RoadArea,
+                                         route);
+  Draw(line, route.corners);
+}
+
+ARK_REGISTER_COMPONENT(DrawMapPath, {
+  t.Field("Target", &DrawMapPath::Target);
+  t.Field("line", &DrawMapPath::line);
+  t.Field("agent", &DrawMapPath::agent);
+  t.Field("RoadArea", &DrawMapPath::RoadArea);
+  t.Field("aa", &DrawMapPath::aa);
+  t.Field("totalPositions", &DrawMapPath::totalPositions);
+  t.Field("isTaxi", &DrawMapPath::isTaxi);
+  t.Field("waitTime", &DrawMapPath::waitTime);
+  t.Field("counter", &DrawMapPath::counter);
+  t.Op("ResetTarget", &DrawMapPath::ResetTarget);
+})
+
+}  // namespace ark

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/navigation.h"
+
+namespace ark {
+
+class LineRenderer;
+class Transform;
+
+/// A vehicle's route line on the minimap: the road route from the vehicle to `Target`,
+/// recomputed every (`waitTime` + 1) frames; off the road the last route is drawn again.
+class DrawMapPath : public Component {
+ public:
+  NavMeshPath path;
+  Handle<GameObject> Target;  ///< where the route leads
+  Handle<LineRenderer> line;  ///< taken from LevelManager::instace->Line at start
+  Handle<NavMeshAgent> agent;
+  NavMeshHit hit;
+  int RoadArea = 0;  ///< mask of the "Road" area
+  std::vector<Vec3> aa;
+  int totalPositions = 0;
+  /// The route drawer created last; cleared when it goes.
+  static DrawMapPath* _instance;
+  bool isTaxi = false;
+  float waitTime = 2;
+  float counter = 0;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  /// Points `Target` at the drawer itself: the route shrinks to nothing.
+  void ResetTarget();
+  /// Computes the route from `from` to `Target` once and draws it.
+  void SetDestinationAtFirst(Transform& from);
+};
+
+}  // namespace ark

@@ -1,0 +1,47 @@
+#include "level/DriveTruckAgain.h"
+
+#include <string>
+
+#include "level/LevelManager.h"
+#include "level/UiManagetObjective.h"
+#include "level/VehicleProperties.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+
+namespace ark {
+
+namespace {
+void ReportError(const DriveTruckAgain& objective, const std::string& what) {
+  Log::Error("DriveTruckAgain on '" + objective.gameObject().name() + "': " + what);
+}
+
+VehicleProperties* SelectedVehicle(const DriveTruckAgain& objective) {
+  const LevelManager* level = LevelManager::instace;
+  GameObject* player = level ? level->SelectedPlayer.get() : nullptr;
+  if (VehicleProperties* vehicle = player ? player->GetComponent<VehicleProperties>() : nullptr)
+    return vehicle;
+  const std::string outcome = "; no vehicle is handed back";
+  if (!level)
+    ReportError(objective, "no LevelManager is registered" + outcome);
+  else if (!player)
+    ReportError(objective, "LevelManager has no SelectedPlayer" + outcome);
+  else
+    ReportError(objective,
+                "SelectedPlayer '" + player->name() + "' has no VehicleProperties" + outcome);
+  return nullptr;
+}
+}  // namespace
+
+void DriveTruckAgain::Start() {
+  if (UiManagetObjective* hud = UiManagetObjective::instance)
+    hud->ChangeControlToDrive();
+  else
+    ReportError(*this,
+                "no UiManagetObjective is registered; the driving controls stay as they are");
+  if (VehicleProperties* vehicle = SelectedVehicle(*this)) vehicle->ActiveVehicle();
+}
+
+ARK_REGISTER_COMPONENT(DriveTruckAgain, {})
+
+}  // namespace ark

@@ -1,0 +1,24 @@
+#include "level/HeliTrigger.h"
+
+#include "level/UiManagetObjective.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+
+namespace ark {
+
+void HeliTrigger::OnEnable() {
+  if (UiManagetObjective* hud = UiManagetObjective::instance) {
+    hud->ChangeControlToHeli(transform());
+    return;
+  }
+  Log::Error("HeliTrigger on '" + gameObject().name() +
+             "': no UiManagetObjective is registered; the flight controls are not switched on");
+}
+
+ARK_REGISTER_COMPONENT(HeliTrigger, {
+  t.Field("CagePosition", &HeliTrigger::CagePosition);
+  t.Field("cageObject", &HeliTrigger::cageObject);
+})
+
+}  // namespace ark

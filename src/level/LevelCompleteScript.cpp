@@ -1,0 +1,128 @@
+#include "level/LevelCompleteScript.h"
+
+#include <string>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/scenes.h"
+#include "platform/text.h"
+#include "platform/world.h"
+#include "state/PrefsManager.h"
+#include "state/SoundManager.h"
+
+namespace ark {
+
+namespace {
+
+constexpr int kLastLevel = 46;         // no Next from here on
+constexpr int kSnowOffset = 26;        // snow levels are 27..36
+constexpr int kDesertOffset = 36;      // desert levels are 37..46
+constexpr int kFirstDesertLevel = 37;  // the snow environment ends before it
+
+void LoadMenu(SceneManager& scenes) {
+  scenes.LoadScene(scenes.activeSceneBuildIndex() - 1);
+}
+
+void Reload(SceneManager& scenes) {
+  scenes.LoadScene(scenes.activeSceneBuildIndex());
+}
+
+}  // namespace
+
+void LevelCompleteScript::OnEnable() {
+  if (PrefsManager::GetCurrentLevel() >= kLastLevel)
+    if (GameObject* next = nextbutton.get()) next->SetActive(false);
+  if (AudioSource* source = audio.get()) world().Destroy(*source);
+  if (Text* wallet = allcoin.get()) wallet->text = std::to_string(PrefsManager::GetCoinsValue());
+  UnlockNextLevel();
+  if (SoundManager* sounds = SoundManager::Instance) {
+    sounds->PlayAudio(sounds->LevelComplete);
+    sounds->OffPlayTimmerSound();
+  } else {
+    Log::Error("LevelCompleteScript on '" + gameObject().name() +
+               "': no SoundManager is registered; the level-complete jingle is not played");
+  }
+}
+
+// Completing the furthest unlocked level of an environment opens the next one; replaying an
+// earlier level changes nothing.
+void LevelCompleteScript::UnlockNextLevel() const {
+  const int level = PrefsManager::GetCurrentLevel();
+  switch (PrefsManager::GetLevelMode()) {
+    case 0:
+      if (level >= PrefsManager::GetLevelLocking())
+        PrefsManager::SetLevelLocking(PrefsManager::GetLevelLocking() + 1);
+      break;
+    case 1:
+      if (level - kSnowOffset >= PrefsManager::GetSnowLevelLocking())
+        PrefsManager::SetSnowLevelLocking(PrefsManager::GetSnowLevelLocking() + 1);
+      break;
+    case 2:
+      if (level - kDesertOffset >= PrefsManager::GetDesertLevelLocking())
+        PrefsManager::SetDesertLevelLocking(PrefsManager::GetDesertLevelLocking() + 1);
+      break;
+    default:
+      break;
+  }
+}
+
+void LevelCompleteScript::NextButtonEvent() {
+  LeavePanel();
+  const int level = PrefsManager::GetCurrentLevel() + 1;
+  PrefsManager::SetCurrentLevel(level);
+  gameObject().SetActive(false);
+  if (PrefsManager::GetLevelMode() == 1 && level == kFirstDesertLevel) {
+    PrefsManager::SetComeForModeSelection(1);
+    LoadMenu(scenes());
+  } else {
+    Reload(scenes());
+  }
+  Click();
+  time().SetTimeScale(1);
+}
+
+void LevelCompleteScript::ReplayButtonEvent() {
+  LeavePanel();
+  gameObject().SetActive(false);
+  Reload(scenes());
+  Click();
+  time().SetTimeScale(1);
+}
+
+void LevelCompleteScript::RedirectHome() {
+  time().SetTimeScale(1);
+  LeavePanel();
+  LoadMenu(scenes());
+  Click();
+}
+
+// The star display goes and the loading overlay comes up.
+void LevelCompleteScript::LeavePanel() {
+  if (GameObject* stars = starobj.get()) world().Destroy(*stars);
+  if (GameObject* loading = LOADING.get()) loading->SetActive(true);
+}
+
+void LevelCompleteScript::Click() const {
+  if (SoundManager* sounds = SoundManager::Instance)
+    sounds->PlayOneShotSounds(sounds->click);
+  else
+    Log::Error("LevelCompleteScript on '" + gameObject().name() +
+               "': no SoundManager is registered; the click is not played");
+}
+
+ARK_REGISTER_COMPONENT(LevelCompleteScript, {
+  t.Field("allcoin", &LevelCompleteScript::allcoin);
+  t.Field("freecoin", &LevelCompleteScript::freecoin);
+  t.Field("rewardtext", &LevelCompleteScript::rewardtext);
+  t.Field("timetocompleteLevel", &LevelCompleteScript::timetocompleteLevel);
+  t.Field("LOADING", &LevelCompleteScript::LOADING);
+  t.Field("nextbutton", &LevelCompleteScript::nextbutton);
+  t.Field("starobj", &LevelCompleteScript::starobj);
+  t.Field("audio", &LevelCompleteScript::audio);
+  t.Op("NextButtonEvent", &LevelCompleteScript::NextButtonEvent);
+  t.Op("ReplayButtonEvent", &LevelCompleteScript::ReplayButtonEvent);
+  t.Op("RedirectHome", &LevelCompleteScript::RedirectHome);
+})
+
+}  // namespace ark

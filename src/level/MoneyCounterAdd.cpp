@@ -1,0 +1,160 @@
+#include "level/MoneyCounterAdd.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "level/LevelManager.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/text.h"
+#include "state/PrefsManager.h"
+
+namespace ark {
+
+namespace {
+
+constexpr float kCountDelay = 0.5f;
+constexpr int kFirstRowSteps = 3;
+constexpr int kRowSteps = 30;
+constexpr int kFailPenalty = 800;
+
+// Adds to the stored wallet and returns what was stored. The sum is kept within 0..INT_MAX: a
+// fail panel's negative reward may empty the wallet but not overdraw it, and a huge count
+// cannot wrap around.
+int AddToWallet(long long coins) {
+  const long long sum = PrefsManager::GetCoinsValue() + coins;
+  const int stored =
+      static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
+  PrefsManager::SetCoinsValue(stored);
+  return stored;
+}
+
+int ExtraCoins() {
+  return LevelManager::instace ? LevelManager::instace->coinsCounter : 0;
+}
+
+}  // namespace
+
+void MoneyCounterAdd::OnEnable() {
+  doubled_ = false;
+  const int extra = ExtraCoins();
+  reward = LevelReward();
+  const int wallet = AddToWallet(static_cast<long long>(reward) + extra);
+  addCointList = {extra, reward, wallet};
+  time().SetTimeScale(1);
+  Invoke("StartOn", kCountDelay);
+  Invoke("ScoreCounter", kCountDelay);
+}
+
+void MoneyCounterAdd::StartOn() {
+  if (GameObject* stars = startsObj.get()) stars->SetActive(true);
+}
+
+void MoneyCounterAdd::ScoreCounter() {
+  StartCoroutine(AddCoins());
+}
+
+Task MoneyCounterAdd::AddCoins() {
+  for (std::size_t row = 0; row < addCointList.size(); ++row) {
+    const int amount = addCointList[row];
+    const int steps = row == 0 ? kFirstRowSteps : kRowSteps;
+    const int step = amount / steps;
+    numOfiteration = steps;
+    tempMoney = 0;
+    for (int i = 0; i < steps; ++i) {
+      Tick();
+      tempMoney += step;
+      ShowRow(row, tempMoney);
+      co_await Seconds{rate};
+    }
+    tempMoney += amount - step * steps;
+    ShowRow(row, tempMoney);
+    if (AudioSource* source = coinsSource.get()) source->Stop();
+  }
+  SetShown(AllButton, "AllButton", true);
+  ShowRow(0, ExtraCoins());
+  ShowRow(1, reward);
+  ShowRow(2, PrefsManager::GetCoinsValue());
+  addCointList.clear();
+  time().SetTimeScale(0);
+}
+
+void MoneyCounterAdd::DoubleReward() {
+  SetShown(DoubleRewardBtn, "DoubleRewardBtn", false);
+  if (doubled_ || reward <= 0) {
+    // A second video on one opening, or a fail panel's negative reward, must not move coins.
+    Log::Info("MoneyCounterAdd on '" + gameObject().name() + "': the reward of " +
+              std::to_string(reward) + (doubled_ ? " was already doubled" : " is not positive") +
+              "; the video credits nothing");
+    return;
+  }
+  doubled_ = true;
+  ShowRow(2, AddToWallet(reward));
+  ShowRow(1, 2LL * reward);
+}
+
+// The level reward of the current level, less the fail penalty on the fail panel; 0 when the
+// level has no reward entry, so that a gap in the table neither pays nor takes coins.
+int MoneyCounterAdd::LevelReward() const {
+  const int level = PrefsManager::GetCurrentLevel();
+  const LevelManager* manager = LevelManager::instace;
+  const std::size_t count = manager ? manager->Reward.size() : 0;
+  if (level < 1 || static_cast<std::size_t>(level) > count) {
+    Log::Error("MoneyCounterAdd on '" + gameObject().name() + "': " +
+               (manager ? "LevelManager.Reward holds " + std::to_string(count) + " entries"
+                        : std::string("no LevelManager is registered")) +
+               " and none for level " + std::to_string(level) + "; the reward is 0");
+    return 0;
+  }
+  const int level_reward = manager->Reward[static_cast<std::size_t>(level - 1)];
+  return isFail ? level_reward - kFailPenalty : level_reward;
+}
+
+void MoneyCounterAdd::Tick() const {
+  if (AudioSource* source = coinsSource.get())
+    source->PlayOneShot(coinsCountSound);
+  else
+    Log::Error("MoneyCounterAdd on '" + gameObject().name() +
+               "': coinsSource is not set; the count runs without its tick");
+}
+
+void MoneyCounterAdd::ShowRow(std::size_t row, long long value) const {
+  Text* label = row < rewradMoneyText.size() ? rewradMoneyText[row].get() : nullptr;
+  if (!label) {
+    Log::Error("MoneyCounterAdd on '" + gameObject().name() + "': rewradMoneyText has no label " +
+               std::to_string(row) + "; the figure " + std::to_string(value) + " is not shown");
+    return;
+  }
+  label->text = std::to_string(value);
+}
+
+void MoneyCounterAdd::SetShown(const Handle<GameObject>& object, const char* field,
+                               bool shown) const {
+  if (GameObject* target = object.get()) {
+    target->SetActive(shown);
+    return;
+  }
+  Log::Error("MoneyCounterAdd on '" + gameObject().name() + "': " + field +
+             " is not set; it is not " + (shown ? "shown" : "hidden"));
+}
+
+ARK_REGISTER_COMPONENT(MoneyCounterAdd, {
+  t.Field("numOfiteration", &MoneyCounterAdd::numOfiteration);
+  t.Field("rate", &MoneyCounterAdd::rate);
+  t.Field("coinsSource", &MoneyCounterAdd::coinsSource);
+  t.Field("rewradMoneyText", &MoneyCounterAdd::rewradMoneyText);
+  t.Field("addCointList", &MoneyCounterAdd::addCointList);
+  t.Field("startsObj", &MoneyCounterAdd::startsObj);
+  t.Field("AllButton", &MoneyCounterAdd::AllButton);
+  t.Field("DoubleRewardBtn", &MoneyCounterAdd::DoubleRewardBtn);
+  t.Field("coinsCountSound", &MoneyCounterAdd::coinsCountSound);
+  t.Field("isFail", &MoneyCounterAdd::isFail);
+  t.Op("StartOn", &MoneyCounterAdd::StartOn);
+  t.Op("ScoreCounter", &MoneyCounterAdd::ScoreCounter);
+  t.Op("AddCoins", &MoneyCounterAdd::AddCoins);
+  t.Op("DoubleReward", &MoneyCounterAdd::DoubleReward);
+})
+
+}  // namespace ark

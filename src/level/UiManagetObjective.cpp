@@ -1,0 +1,327 @@
+#include "level/UiManagetObjective.h"
+
+#include <string>
+#include <utility>
+
+#include "level/LevelManager.h"
+#include "level/LevelProperties.h"
+#include "platform/analytics.h"
+#include "platform/game_object.h"
+#include "platform/helicopter.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/scenes.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+#include "platform/walker.h"
+#include "state/PrefsManager.h"
+#include "state/SoundManager.h"
+
+namespace ark {
+
+UiManagetObjective* UiManagetObjective::instance = nullptr;
+
+namespace {
+constexpr const char* kFreeMode = "free";
+constexpr float kLetterDelay = 0.025f;  // real time, the game is paused meanwhile
+constexpr int kRefillPrice = 1000;      // the wallet must hold more than this
+constexpr float kErrorNoticeTime = 4;   // scaled time
+constexpr float kStageLoadingTime = 4;  // scaled time
+constexpr int kMenuBuildIndex = 1;
+
+// The vehicle kit's fuel reports go to the gauge of the HUD that installed this.
+struct FuelGaugeHook {
+  UiManagetObjective* hud;
+  void operator()(float fraction) const { hud->FillFuelbar(fraction); }
+};
+
+void Switch(const Handle<GameObject>& object, bool on) {
+  if (GameObject* o = object.get()) o->SetActive(on);
+}
+
+void PlayClick() {
+  if (SoundManager* sound = SoundManager::Instance) sound->PlayOneShotSounds(sound->click);
+}
+
+void SendProgression(ProgressionStatus status) {
+  AnalyticsSdk::NewProgressionEvent(status, PrefsManager::GetGameMode(),
+                                    PrefsManager::GetCurrentLevel());
+}
+
+/// Length in bytes of the UTF-8 character that starts at `text[at]`, so that a letter of
+/// several bytes appears whole.
+std::size_t CharacterLength(const std::string& text, std::size_t at) {
+  std::size_t length = 1;
+  while (at + length < text.size() &&
+         (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+    ++length;
+  return length;
+}
+}  // namespace
+
+void UiManagetObjective::Awake() {
+  instance = this;
+  CarController::onFuelChanged = FuelGaugeHook{this};
+  if (SoundManager* sound = SoundManager::Instance) sound->PlayAudio(sound->BgSound);
+}
+
+void UiManagetObjective::Start() {
+  SendProgression(ProgressionStatus::Start);
+}
+
+void UiManagetObjective::OnDestroy() {
+  if (instance == this) instance = nullptr;
+  const auto* hook = CarController::onFuelChanged.target<FuelGaugeHook>();
+  if (hook && hook->hud == this) CarController::onFuelChanged = nullptr;
+}
+
+void UiManagetObjective::ShowObjective(std::string text) {
+  const GameObject* panel = ObjectivePannel.get();
+  if (panel && panel->activeSelf()) {
+    waiting_.push_back(std::move(text));
+    return;
+  }
+  Switch(ObjectivePannel, true);
+  StartCoroutine(TextSteps(std::move(text)));
+  SetTimeScale(0);
+  HideGamePlay();
+}
+
+void UiManagetObjective::HideObjectivePannel() {
+  if (!waiting_.empty()) {
+    std::string next = std::move(waiting_.front());
+    waiting_.pop_front();
+    StartCoroutine(TextSteps(std::move(next)));
+    return;
+  }
+  Switch(ObjectivePannel, false);
+  SetTimeScale(1);
+  ShowGamePlay();
+}
+
+Task UiManagetObjective::TextSteps(std::string text) {
+  const int typewriter = ++typewriter_;  // a newer text takes the panel over
+  Text* label = ObjectiveText.get();
+  if (!label) {
+    Log::Error("UiManagetObjective on '" + gameObject().name() +
+               "': ObjectiveText is not set; the text \"" + text + "\" is not shown");
+    co_return;
+  }
+  label->text.clear();
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = CharacterLength(text, at);
+    label->text.append(text, at, length);
+    at += length;
+    co_await RealSeconds{kLetterDelay};
+    if (typewriter != typewriter_) co_return;
+    if (AudioSource* source = gameObject().GetComponent<AudioSource>())
+      source->PlayOneShot(ticksound);
+  }
+}
+
+void UiManagetObjective::ShowComplete() {
+  Switch(Complete, true);
+  HideGamePlay();
+  if (PrefsManager::GetGameMode() != kFreeMode) {
+    const int unlocked = PrefsManager::GetLockedLevel();
+    if (PrefsManager::GetCurrentLevel() >= unlocked) PrefsManager::SetLockedLevel(unlocked + 1);
+    SendProgression(ProgressionStatus::Complete);
+  }
+  if (SoundManager* sound = SoundManager::Instance) sound->PlayOneShotSounds(sound->LevelComplete);
+}
+
+void UiManagetObjective::ShowFail() {
+  Switch(Fail, true);
+  HideGamePlay();
+  if (SoundManager* sound = SoundManager::Instance) sound->PlayAudio(sound->levelFail);
+  SendProgression(ProgressionStatus::Fail);
+}
+
+void UiManagetObjective::ChangeControlToTps(Transform& target) {
+  Switch(DriveControls, false);
+  Switch(Car_camera, false);
+  Switch(ThirdPersonControl, true);
+  if (WalkerCamera* camera = walkerCamera.get()) {
+    camera->gameObject().SetActive(true);
+    camera->SetMainTarget(&target.gameObject());
+  }
+}
+
+void UiManagetObjective::ChangeControlToDrive() {
+  Switch(Car_camera, true);
+  Switch(DriveControls, true);
+  Switch(ThirdPersonControl, false);
+  if (WalkerCamera* camera = walkerCamera.get()) camera->gameObject().SetActive(false);
+}
+
+void UiManagetObjective::ChangeControlToHeli(Transform& target) {
+  Switch(DriveControls, false);
+  Switch(Car_camera, false);
+  Switch(ThirdPersonControl, false);
+  if (WalkerCamera* camera = walkerCamera.get()) camera->gameObject().SetActive(false);
+  Switch(HeliControl, true);
+  if (HelicopterCamera* camera = HeliCam.get()) {
+    camera->gameObject().SetActive(true);
+    camera->Target = Handle<GameObject>(&target.gameObject());
+  }
+}
+
+void UiManagetObjective::HideGamePlay() {
+  SetControlsAlpha(0);
+}
+
+void UiManagetObjective::ShowGamePlay() {
+  SetControlsAlpha(1);
+}
+
+void UiManagetObjective::SetControlsAlpha(float alpha) {
+  const GameObject* controls = DriveControls.get();
+  if (CanvasGroup* group = controls ? controls->GetComponent<CanvasGroup>() : nullptr) {
+    group->alpha = alpha;
+    return;
+  }
+  Log::Error("UiManagetObjective on '" + gameObject().name() +
+             "': DriveControls has no CanvasGroup; the controls' alpha stays as it was");
+}
+
+void UiManagetObjective::FillFuelbar(float fraction) {
+  if (Image* bar = fuelBar.get()) bar->fillAmount = fraction;
+  if (fraction <= 0) Switch(OutOfFuel, true);
+}
+
+void UiManagetObjective::FillFuelTank() {
+  if (PrefsManager::GetCoinsValue() <= kRefillPrice) {
+    Switch(error, true);
+    Invoke("OffError", kErrorNoticeTime);
+    return;
+  }
+  CarController* car = PlayerCar();
+  if (!car) return;
+  PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() - kRefillPrice);
+  car->FillFullTank();
+  Switch(OutOfFuel, false);
+}
+
+void UiManagetObjective::FullTankWithVideo() {
+  CarController* car = PlayerCar();
+  if (!car) return;
+  car->FillFullTank();
+  Switch(OutOfFuel, false);
+}
+
+CarController* UiManagetObjective::PlayerCar() const {
+  const LevelManager* manager = LevelManager::instace;
+  const GameObject* player = manager ? manager->SelectedPlayer.get() : nullptr;
+  if (CarController* car = player ? player->GetComponent<CarController>() : nullptr) return car;
+  Log::Error("UiManagetObjective on '" + gameObject().name() +
+             "': the player's vehicle has no CarController; the tank is not refilled and no "
+             "coins are taken");
+  return nullptr;
+}
+
+void UiManagetObjective::OffError() {
+  Switch(error, false);
+}
+
+void UiManagetObjective::ShowPause() {
+  Switch(Pause, true);
+  SetTimeScale(0);
+  HideGamePlay();
+  PlayClick();
+}
+
+void UiManagetObjective::Resume() {
+  Switch(Pause, false);
+  SetTimeScale(1);
+  ShowGamePlay();
+  PlayClick();
+}
+
+void UiManagetObjective::Restart() {
+  Switch(Loading, true);
+  scenes().LoadSceneAsync(scenes().activeSceneBuildIndex());
+  PlayClick();
+}
+
+void UiManagetObjective::Home() {
+  Switch(Loading, true);
+  scenes().LoadSceneAsync(kMenuBuildIndex);
+  PlayClick();
+}
+
+void UiManagetObjective::Next() {
+  const int level = PrefsManager::GetCurrentLevel() + 1;
+  PrefsManager::SetCurrentLevel(level);
+  Switch(Loading, true);
+  const int here = scenes().activeSceneBuildIndex();
+  scenes().LoadSceneAsync(level < TotalLevels ? here : here - 1);
+}
+
+void UiManagetObjective::NextObjective() {
+  Switch(Loading, true);
+  const LevelManager* manager = LevelManager::instace;
+  const LevelProperties* level = manager ? manager->CurrentLevelProperties.get() : nullptr;
+  if (!level || level->CheckComplete()) {
+    PrefsManager::SetComeForLevelSelection(1);
+    scenes().LoadSceneAsync(scenes().activeSceneBuildIndex() - 1);
+  } else {
+    Switch(Complete, false);
+    if (SoundManager* sound = SoundManager::Instance) sound->PlayAudio(sound->BgSound);
+    Invoke("offLoading", kStageLoadingTime);
+  }
+  SetTimeScale(1);
+}
+
+void UiManagetObjective::offLoading() {
+  Switch(Loading, false);
+  SetTimeScale(1);
+  ShowObjective(statment);
+  ShowGamePlay();
+}
+
+void UiManagetObjective::SetTimeScale(float scale) {
+  time().SetTimeScale(scale);
+}
+
+ARK_REGISTER_COMPONENT(UiManagetObjective, {
+  t.Field("ObjectivePannel", &UiManagetObjective::ObjectivePannel);
+  t.Field("Pause", &UiManagetObjective::Pause);
+  t.Field("Fail", &UiManagetObjective::Fail);
+  t.Field("Complete", &UiManagetObjective::Complete);
+  t.Field("Loading", &UiManagetObjective::Loading);
+  t.Field("OutOfFuel", &UiManagetObjective::OutOfFuel);
+  t.Field("error", &UiManagetObjective::error);
+  t.Field("ObjectiveText", &UiManagetObjective::ObjectiveText);
+  t.Field("TotalLevels", &UiManagetObjective::TotalLevels);
+  t.Field("fuelBar", &UiManagetObjective::fuelBar);
+  t.Field("DriveControls", &UiManagetObjective::DriveControls);
+  t.Field("Car_camera", &UiManagetObjective::Car_camera);
+  t.Field("ThirdPersonControl", &UiManagetObjective::ThirdPersonControl);
+  t.Field("HeliControl", &UiManagetObjective::HeliControl);
+  t.Field("walkerCamera", &UiManagetObjective::walkerCamera);
+  t.Field("HeliCam", &UiManagetObjective::HeliCam);
+  t.Field("ticksound", &UiManagetObjective::ticksound);
+  t.Field("statment", &UiManagetObjective::statment);
+  t.Op("ShowObjective", &UiManagetObjective::ShowObjective);
+  t.Op("HideObjectivePannel", &UiManagetObjective::HideObjectivePannel);
+  t.Op("ShowComplete", &UiManagetObjective::ShowComplete);
+  t.Op("ShowFail", &UiManagetObjective::ShowFail);
+  t.Op("ChangeControlToDrive", &UiManagetObjective::ChangeControlToDrive);
+  t.Op("HideGamePlay", &UiManagetObjective::HideGamePlay);
+  t.Op("ShowGamePlay", &UiManagetObjective::ShowGamePlay);
+  t.Op("FillFuelbar", &UiManagetObjective::FillFuelbar);
+  t.Op("FillFuelTank", &UiManagetObjective::FillFuelTank);
+  t.Op("FullTankWithVideo", &UiManagetObjective::FullTankWithVideo);
+  t.Op("OffError", &UiManagetObjective::OffError);
+  t.Op("ShowPause", &UiManagetObjective::ShowPause);
+  t.Op("Resume", &UiManagetObjective::Resume);
+  t.Op("Restart", &UiManagetObjective::Restart);
+  t.Op("Home", &UiManagetObjective::Home);
+  t.Op("NextObjective", &UiManagetObjective::NextObjective);
+  t.Op("offLoading", &UiManagetObjective::offLoading);
+  t.Op("Next", &UiManagetObjective::Next);
+  t.Op("SetTimeScale", &UiManagetObjective::SetTimeScale);
+})
+
+}  // namespace ark

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "platform/audio.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/time.h"
+
+namespace ark {
+
+class CarController;
+class GameObject;
+class HelicopterCamera;
+class Image;
+class Text;
+class Transform;
+class WalkerCamera;
+
+/// The gameplay scene's screens and the level flow between tasks: the objective typewriter,
+/// the switch between walking, driving and flying, fuel, pause, complete, fail and the loads
+/// that leave the level.
+class UiManagetObjective : public Component {
+ public:
+  Handle<GameObject> ObjectivePannel;
+  Handle<GameObject> Pause;
+  Handle<GameObject> Fail;
+  Handle<GameObject> Complete;
+  Handle<GameObject> Loading;
+  Handle<GameObject> OutOfFuel;
+  Handle<GameObject> error;  ///< the not-enough-coins notice
+  Handle<Text> ObjectiveText;
+  /// The registered HUD; cleared when it goes.
+  static UiManagetObjective* instance;
+  int TotalLevels = 47;  ///< a level number below it is played by Next; any other goes home
+  Handle<Image> fuelBar;
+  Handle<GameObject> DriveControls;  ///< carries the canvas group that hides the controls
+  Handle<GameObject> Car_camera;
+  Handle<GameObject> ThirdPersonControl;
+  Handle<GameObject> HeliControl;
+  Handle<WalkerCamera> walkerCamera;
+  Handle<HelicopterCamera> HeliCam;
+  AudioClip ticksound;
+  std::string statment;  ///< shown when play continues after a stage break
+
+  /// Registers `instance`, hooks the fuel reports, starts the gameplay music.
+  void Awake() override;
+  /// Sends the analytics Start event.
+  void Start() override;
+  void OnDestroy() override;
+
+  /// Opens the objective panel and types `text` with the game paused. While the panel is
+  /// already open the text waits its turn and comes up when the player closes the current one.
+  void ShowObjective(std::string text);
+  /// Closes the panel (or moves on to the next waiting text) and resumes the game.
+  void HideObjectivePannel();
+  void ShowComplete();
+  void ShowFail();
+  void ChangeControlToTps(Transform& target);
+  void ChangeControlToDrive();
+  void ChangeControlToHeli(Transform& target);
+  void HideGamePlay();
+  void ShowGamePlay();
+  /// Fuel gauge; an empty tank opens the out-of-fuel panel.
+  void FillFuelbar(float fraction);
+  /// Refill for 1000 coins (more than 1000 needed).
+  void FillFuelTank();
+  /// Refill earned by a video.
+  void FullTankWithVideo();
+  void OffError();
+  void ShowPause();
+  void Resume();
+  void Restart();
+  void Home();
+  /// Continues after the complete screen: home when the level is done, else the next stage.
+  void NextObjective();
+  void offLoading();
+  void Next();
+  void SetTimeScale(float scale);
+  /// The typewriter: one character every 0.025 s of real time, a tick after each.
+  Task TextSteps(std::string text);
+
+ private:
+  void SetControlsAlpha(float alpha);
+  /// The vehicle controller of the player's vehicle; nullptr, with an error line, when none.
+  CarController* PlayerCar() const;
+
+  std::deque<std::string> waiting_;  // texts asked for while the panel was open
+  int typewriter_ = 0;               // the typewriter started last; older ones stop
+};
+
+}  // namespace ark
