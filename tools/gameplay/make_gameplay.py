@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Writes every gameplay file: the HUD and services templates (hud.py), the vehicle, animal and
+cage templates (vehicles.py), the environment (content/templates/GameWorld.json) and the
+"GamePlay" scene with its levels expanded from content/levels/levels.json.
+
+Run from anywhere: python3 tools/gameplay/make_gameplay.py"""
+import json
+import pathlib
+import runpy
+import sys
+
+sys.dont_write_bytecode = True  # no cache folders beside the generated content's sources
+from levels import ARROW_PATH, Templates, build_levels  # noqa: E402
+from world import game_world  # noqa: E402
+
+HERE = pathlib.Path(__file__).resolve().parent
+CONTENT = HERE.parent.parent / "content"
+
+# In vehicle-number order.
+VEHICLES = ["Vehicle_Pickup", "Vehicle_LivestockTruck", "Vehicle_BigTruck", "Vehicle_OffRoad",
+            "Vehicle_TractorTrailer", "Vehicle_Bus"]
+OTHER_PARTS = ["hud.py", "vehicles.py"]
+
+
+def write_json(path, data):
+    path.write_text(json.dumps(data, indent=1) + "\n")
+
+
+def write_other_parts():
+    for script in OTHER_PARTS:
+        if (HERE / script).exists():
+            runpy.run_path(str(HERE / script), run_name="__main__")
+        else:
+            print(f"make_gameplay: {script} is not there yet; its templates are left out")
+
+
+def available_templates():
+    return Templates(p.stem for p in (CONTENT / "templates").glob("*.json"))
+
+
+def guide_arrow():
+    """Rides above the helicopter and turns toward the current checkpoint."""
+    shaft = {"name": "Shaft", "position": [0, 0, 0.2], "scale": [0.35, 0.35, 2.2],
+             "components": [{"type": "MeshRenderer", "fields": {
+                 "mesh": "box", "color": [1, 0.4, 0.1, 1], "castShadows": False}}]}
+    tip = {"name": "Tip", "position": [0, 0, 1.5], "rotation": [0, 45, 0],
+           "scale": [1.0, 0.35, 1.0],
+           "components": [{"type": "MeshRenderer", "fields": {
+               "mesh": "box", "color": [1, 0.4, 0.1, 1], "castShadows": False}}]}
+    return {"name": ARROW_PATH.split("/")[-1], "position": [0, 4.5, 0],
+            "components": [{"type": "LookAtTargetController",
+                            "fields": {"smooth": True, "damping": 6}}],
+            "children": [shaft, tip]}
+
+
+def vehicles(templates):
+    players = [{"template": name, "name": name.removeprefix("Vehicle_"),
+                "id": f"vehicle{number}", "active": False}
+               for number, name in enumerate(VEHICLES) if templates.has(name)]
+    helicopter = [{"template": "Helicopter", "name": "Helicopter", "id": "helicopter",
+                   "active": False, "children": [guide_arrow()]}] \
+        if templates.has("Helicopter") else []
+    return players, helicopter
+
+
+def level_manager(levels, free, rewards, players, helicopter, templates):
+    fields = {"Levels": [f"#{level['id']}" for level in levels],
+              "Players": [f"#{p['id']}" for p in players],
+              "Reward": rewards, "FreeModeLevelProperties": f"#{free['id']}"}
+    if helicopter:
+        fields["Helicoper"] = "#helicopter"
+    if templates.has("GameHud"):
+        fields.update(carCamera="HUD/CarCamera", canvasController="HUD/Canvas/Minimap",
+                      Line="HUD/RouteLine")
+    return {"name": "LevelManager", "components": [{"type": "LevelManager", "fields": fields}]}
+
+
+def gameplay_scene(designs, templates):
+    levels, free, rewards = build_levels(designs, templates)
+    players, helicopter = vehicles(templates)
+    if len(players) != len(VEHICLES):
+        print(f"make_gameplay: {len(players)} of {len(VEHICLES)} vehicle templates found")
+    light = {"name": "Sun", "rotation": [50, -30, 0],
+             "components": [{"type": "Light", "fields": {"ambientColor": [0.5, 0.55, 0.65, 1]}}]}
+    parts = [{"template": "Services"}, {"template": "GameHud", "name": "HUD"},
+             {"template": "GameWorld"}]
+    objects = templates.keep(parts) + [light, level_manager(
+        levels, free, rewards, players, helicopter, templates)]
+    objects.append({"name": "Levels", "children": levels + [free]})
+    objects += players + helicopter
+    objects.append({"name": "Loader", "components": [{"type": "SceneLoader"}]})
+    return {"objects": objects}
+
+
+def main():
+    write_other_parts()
+    write_json(CONTENT / "templates" / "GameWorld.json", game_world())
+    designs = json.loads((CONTENT / "levels" / "levels.json").read_text())
+    write_json(CONTENT / "scenes" / "GamePlay.json", gameplay_scene(designs, available_templates()))
+    print("wrote GameWorld and GamePlay")
+
+
+if __name__ == "__main__":
+    main()
