@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/autopilot.h"
 #include "app/build_settings_file.h"
 #include "app/stop_signal.h"
 #include "app/window_host.h"
@@ -100,6 +101,7 @@ KeyValueStore& Game::store() {
 void Game::RunFrame() {
   stats_.BeginFrame();
   if (!host_->PollEvents(world_->input())) host_closed_ = true;
+  if (autopilot_) autopilot_->BeforeFrame();
   world_->Step(clock_.Next());
   host_->Present();
   stats_.EndFrame();

@@ -18,6 +18,7 @@
 
 namespace ark {
 
+class Autopilot;
 class KeyValueStore;
 class SceneDirector;
 class SqliteStore;
@@ -33,8 +34,11 @@ class Game {
   /// Builds everything and loads the first scene; false (with an error line) when that scene
   /// cannot be loaded.
   bool Start();
-  /// One frame: the host's events, the world's step, the host's present.
+  /// One frame: the host's events, the autopilot's inputs (when one is set), the world's step,
+  /// the host's present.
   void RunFrame();
+  /// The autopilot that plays each frame from now on; nullptr: the player's devices alone.
+  void SetAutopilot(Autopilot* pilot) { autopilot_ = pilot; }
   /// Why no more frames run; None while they do.
   enum class StopReason { None, Signal, WindowClosed, Quit };
   /// Runs frames until --frames are done or a stop comes (see StopReason).
@@ -67,6 +71,7 @@ class Game {
   std::unique_ptr<SqliteStore> store_;
   std::unique_ptr<World> world_;
   SceneDirector* director_ = nullptr;  // owned by the world
+  Autopilot* autopilot_ = nullptr;
 };
 
 }  // namespace ark

@@ -40,9 +40,18 @@ void Describe(CLI::App& app, Options& o, std::string& log_level) {
   app.add_option("--seed", o.seed, "Seed of the random generator, to replay a run");
   auto* frames = app.add_option("--frames", o.frames, "Run this many frames, then exit")
                      ->check(CLI::NonNegativeNumber);
-  app.add_option("--script", o.script, "Run a scenario script, then exit")
-      ->check(CLI::ExistingFile)
-      ->excludes(frames);
+  auto* script = app.add_option("--script", o.script, "Run a scenario script, then exit")
+                     ->check(CLI::ExistingFile)
+                     ->excludes(frames);
+  app.add_flag("--autopilot", o.autopilot,
+               "Play the current level; headless, exit 0 when it is complete, 1 when it fails "
+               "or times out")
+      ->excludes(frames)
+      ->excludes(script);
+  app.add_option("--timeout", o.timeout,
+                 "Game seconds an autopilot run may take (also the default of autoplay)")
+      ->check(kPositiveFinite)
+      ->capture_default_str();
   app.add_option("--log-level", log_level, "Lowest level of log lines shown")
       ->check(CLI::IsMember({"info", "error"}))
       ->capture_default_str();

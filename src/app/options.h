@@ -34,6 +34,11 @@ struct Options {
   int height = 720;
   /// Level, vehicle or free roam to store before the first scene opens.
   LevelChoice choice;
+  /// Play the current level through the player's inputs (see app/autopilot.h).
+  bool autopilot = false;
+  /// Game time an autopilot run may take (pauses count), also the default of the script's
+  /// `autoplay`. [Units: s] [Limit: > 0]
+  double timeout = 300;
 };
 
 /// Reads the command line into `options`. Returns the exit code when the program must end at

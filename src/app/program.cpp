@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/autopilot.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/script_parser.h"
@@ -24,7 +25,32 @@ std::optional<Script> ReadScript(const std::string& file) {
   return script;
 }
 
+// --autopilot: headless, the run ends with the outcome; in a window the game plays on after
+// it (the player may take over or leave the results screen), and the outcome is kept for the
+// exit code.
+int RunAutopilot(Game& game) {
+  Autopilot pilot(game.world(), game.options().timeout);
+  game.SetAutopilot(&pilot);
+  bool reported = false;
+  while (game.stopReason() == Game::StopReason::None) {
+    if (pilot.outcome() != AutopilotOutcome::Running && !reported) {
+      (pilot.outcome() == AutopilotOutcome::Completed ? std::cout : std::cerr)
+          << pilot.report() << std::endl;
+      reported = true;
+      if (!game.host().realTime()) break;
+    }
+    game.RunFrame();
+  }
+  game.SetAutopilot(nullptr);
+  if (!reported) {
+    pilot.Stop();
+    std::cerr << pilot.report() << std::endl;
+  }
+  return ExitCodeOf(pilot.outcome());
+}
+
 int RunGame(Game& game, const std::optional<Script>& script, const LogCapture* log) {
+  if (game.options().autopilot) return RunAutopilot(game);
   if (!script) {
     game.RunUntilStopped();
     return 0;

@@ -3,6 +3,7 @@
 // text form and script_runner.h for what each command does.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -82,10 +83,14 @@ struct Dump {
   std::string file;
 };
 struct Quit {};
+/// Plays the current level with the autopilot; without a timeout, --timeout's.
+struct Autoplay {
+  std::optional<double> timeout;
+};
 
 using Action =
     std::variant<Load, Frames, Wait, WaitReal, Press, Call, KeyDown, Hold, SetPref, ExpectPref,
-                 ExpectActive, ExpectText, ExpectLog, Screenshot, Dump, Quit>;
+                 ExpectActive, ExpectText, ExpectLog, Screenshot, Dump, Quit, Autoplay>;
 
 }  // namespace script
 

@@ -185,7 +185,22 @@ bool BuildQuit(const Words&, Action& action, std::string&) {
   return true;
 }
 
-constexpr std::array<CommandForm, 16> kForms = {{
+bool BuildAutoplay(const Words& a, Action& action, std::string& error) {
+  Autoplay autoplay;
+  if (!a.empty()) {
+    double seconds = 0;
+    if (!Seconds(a[0], seconds, error)) return false;
+    if (seconds <= 0) {
+      error = "needs a timeout above 0 seconds, not '" + a[0].text + "'";
+      return false;
+    }
+    autoplay.timeout = seconds;
+  }
+  action = autoplay;
+  return true;
+}
+
+constexpr std::array<CommandForm, 17> kForms = {{
     {"load", "load SCENE", 1, 1, BuildLoad},
     {"frames", "frames N", 1, 1, BuildFrames},
     {"wait", "wait SECONDS", 1, 1, BuildWait},
@@ -202,6 +217,7 @@ constexpr std::array<CommandForm, 16> kForms = {{
     {"screenshot", "screenshot FILE", 1, 1, BuildScreenshot},
     {"dump", "dump FILE", 1, 1, BuildDump},
     {"quit", "quit", 0, 0, BuildQuit},
+    {"autoplay", "autoplay [TIMEOUT]", 0, 1, BuildAutoplay},
 }};
 
 const CommandForm* FindForm(std::string_view name) {

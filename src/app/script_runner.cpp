@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/autopilot.h"
 #include "app/game.h"
 #include "app/script_parser.h"
 #include "app/state_dump.h"
@@ -172,7 +173,8 @@ ScriptRunner::StepResult ScriptRunner::Execute(const Call& step) {
   if (!arg) return {false, error};
   if (CallOperation(*component, step.operation, *arg)) return {};
   return {false, "expected " + step.operation + " of " + step.component + " to take " +
-                     ArgKindName(op->arg) + (op->arg == ArgKind::Object ? " (@PATH)" : "") + " but found " +
+                     ArgKindName(op->arg) + (op->arg == ArgKind::Object ? " (@PATH)" : "") +
+                     " but found " +
                      (step.argument.text.empty() ? "none" : Quoted(step.argument.text))};
 }
 
@@ -258,6 +260,17 @@ ScriptRunner::StepResult ScriptRunner::Execute(const Dump& step) {
 
 ScriptRunner::StepResult ScriptRunner::Execute(const Quit&) {
   return {true, {}};
+}
+
+ScriptRunner::StepResult ScriptRunner::Execute(const Autoplay& step) {
+  Autopilot pilot(game_.world(), step.timeout.value_or(game_.options().timeout));
+  game_.SetAutopilot(&pilot);
+  bool ran = true;
+  while (ran && pilot.outcome() == AutopilotOutcome::Running) ran = Frame();
+  game_.SetAutopilot(nullptr);
+  if (!ran) return Stopped();
+  if (pilot.outcome() == AutopilotOutcome::Completed) return {};
+  return {false, "expected the level to be completed but found " + pilot.report()};
 }
 
 }  // namespace ark

@@ -25,6 +25,10 @@
 //   screenshot FILE       asks the frame host for a picture
 //   dump FILE             writes the state as JSON (see state_dump.h)
 //   quit                  ends the run successfully; later commands do not run
+//   autoplay [TIMEOUT]    plays the current level with the autopilot (app/autopilot.h) until
+//                         its results have counted: the step passes; the level failing or
+//                         TIMEOUT seconds of game time (--timeout's without it) passing fails
+//                         it with the line saying where the autopilot got stuck
 //
 // A stop (signal, closed window, the game's own quit) fails the next step that needs a frame;
 // steps that need none still run.
@@ -74,6 +78,7 @@ class ScriptRunner {
   StepResult Execute(const script::Screenshot& step);
   StepResult Execute(const script::Dump& step);
   StepResult Execute(const script::Quit& step);
+  StepResult Execute(const script::Autoplay& step);
 
   /// Runs one frame; false when the run was stopped instead (see Game::StopReason).
   bool Frame();
