@@ -34,6 +34,15 @@ VehicleProperties* SelectedVehicle(const DriveTruckAgain& objective) {
 }  // namespace
 
 void DriveTruckAgain::Start() {
+  started_ = true;
+  HandBack();
+}
+
+void DriveTruckAgain::OnEnable() {
+  if (started_) HandBack();
+}
+
+void DriveTruckAgain::HandBack() {
   if (UiManagetObjective* hud = UiManagetObjective::instance)
     hud->ChangeControlToDrive();
   else

@@ -67,14 +67,22 @@ void ParkVehicle::OnTriggerEnter(Collider& other) {
   StartCoroutine(DoorAnimatorHandler());
 }
 
+void ParkVehicle::OnEnable() {
+  SetArmed(true);
+}
+
 void ParkVehicle::Disarm() {
+  SetArmed(false);
+}
+
+void ParkVehicle::SetArmed(bool armed) {
   if (BoxCollider* volume = gameObject().GetComponent<BoxCollider>())
-    volume->SetEnabled(false);
-  else
+    volume->SetEnabled(armed);
+  else if (!armed)
     ReportError(*this, "no BoxCollider on the volume to switch off; it may park again");
   if (GameObject* marker = ObjectToHide.get())
-    marker->SetActive(false);
-  else
+    marker->SetActive(armed);
+  else if (!armed)
     ReportError(*this, "ObjectToHide is not set; no marker is hidden");
 }
 

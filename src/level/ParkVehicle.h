@@ -15,7 +15,8 @@ class Rigidbody;
 class VehicleProperties;
 
 /// A parking volume: snaps an arriving player vehicle into the parking pose, parks it, opens its
-/// door and then finishes the objective. It parks once; its box collider stays off afterwards.
+/// door and then finishes the objective. It parks once each time it is switched on: its box
+/// collider stays off until then (a bus stop that comes up again is a fresh parking place).
 class ParkVehicle : public Component {
  public:
   Handle<GameObject> ObjectToHide;     ///< the parking marker, hidden once parked
@@ -25,6 +26,8 @@ class ParkVehicle : public Component {
   Handle<VehicleProperties> vehicleProperties;
   std::string playerTag = "Player";
 
+  /// Arms the volume: its box collider on and the marker shown.
+  void OnEnable() override;
   void OnTriggerEnter(Collider& other) override;
 
   /// Controls hidden and camera turned at once, door open 0.5 s later, objective done and
@@ -34,6 +37,7 @@ class ParkVehicle : public Component {
  private:
   /// Switches the volume's box collider off, so it parks once, and hides the marker.
   void Disarm();
+  void SetArmed(bool armed);
 };
 
 }  // namespace ark

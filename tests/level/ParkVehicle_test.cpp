@@ -232,6 +232,43 @@ TEST_F(ParkVehicleTest, AVolumeParksOnceEvenWhenTheVehicleComesBack) {
       0.5f);
 }
 
+TEST_F(ParkVehicleTest, ABusStopThatComesUpAgainParksAndHandsTheBusBackEachTime) {
+  PrefsManager::SetGameMode("free");
+  GameObject& free_level = scene.AddFreeLevel(0, {-20, 0.8f, 20});
+  AddParking(&scene.AddObjective(free_level, "Drive to the first stop").transform());
+  scene.AddObjective(free_level, "Never reached: the bus goes from stop to stop");
+  GameObject& stop =
+      scene.AddDropPosition(free_level, {0, 0, 40}).transform().parent()->parent()->gameObject();
+  stop.AddComponent<DriveTruckAgain>();
+  ParkVehicle& stop_volume = AddParking(&stop.transform());
+  stop_volume.transform().SetPosition(kParkingCentre + Vec3{0, 0, 40});  // pose child follows
+  GameObject& bus = scene.AddVehicle(true);
+  AddDoor(bus);
+  vehicle = bus.GetComponent<VehicleProperties>();
+  Begin();
+
+  Teleport({0, 0.8f, 20});
+  ASSERT_TRUE(RunUntilParked(1));
+  Run(3);  // the door sequence ends and the only stop comes up
+  ASSERT_TRUE(stop.activeSelf());
+  ClosePanels();
+  Run(0.1f);
+  EXPECT_TRUE(car().enabled()) << "the bus is handed back";
+  Teleport(stop_volume.transform().position() - Vec3{0, 0.7f, 0});
+  ASSERT_TRUE(RunUntilParked(1)) << "the stop parks the bus";
+
+  // The same stop comes up again while the bus still stands in it: it is a fresh stop, so
+  // the bus is handed back (door shut) and parked again at once (door opens again).
+  int door_openings = 0;
+  const double parked_at = scene.gameTime();
+  for (bool was_open = false; scene.gameTime() < parked_at + 4; scene.Step()) {
+    const bool open = door().GetBool("DoorOpen");
+    door_openings += open && !was_open;
+    was_open = open;
+  }
+  EXPECT_EQ(door_openings, 2) << "the bus is not left waiting at a stop that never fires";
+}
+
 TEST_F(ParkVehicleTest, AVehicleMissingAPartIsLeftAloneAndTheVolumeStaysArmed) {
   AddObjective("Park the truck");
   AddObjective("Unload");
