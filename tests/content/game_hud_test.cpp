@@ -122,17 +122,15 @@ TEST_F(GameHudTest, EmptyTankOffersBothRefills) {
 
 // Each result panel credits, counts its three rows into its own labels, then shows its buttons.
 TEST_F(GameHudTest, ResultPanelsCountIntoTheirRowsAndThenShowTheirButtons) {
-  struct Case {
-    const char* panel;
-    void (UiManagetObjective::*open)();
-  };
-  for (const Case& c : {Case{"Complete", &UiManagetObjective::ShowComplete},
-                        Case{"Fail", &UiManagetObjective::ShowFail}}) {
-    SCOPED_TRACE(c.panel);
+  for (const bool fail : {false, true}) {
+    const std::string path = fail ? "Canvas/Fail" : "Canvas/Complete";
+    SCOPED_TRACE(path);
     PrefsManager::SetCoinsValue(12345);
     Open();
-    const std::string path = std::string("Canvas/") + c.panel;
-    (hud->*c.open)();
+    if (fail)
+      hud->ShowFail();
+    else
+      hud->ShowComplete();
     world->Step(kFrame);
     EXPECT_TRUE(Active(path));
     EXPECT_FALSE(Active(path + "/Buttons"));

@@ -152,20 +152,17 @@ TEST_F(LevelCompleteScriptTest, NextPlaysTheFollowingLevelOrLeavesTheSnowForTheM
 }
 
 TEST_F(LevelCompleteScriptTest, ReplayReloadsTheLevelAndHomeGoesToTheMenu) {
-  struct Case {
-    void (LevelCompleteScript::*handler)();
-    int load;
-    bool panel_stays;
-  };
-  for (const Case& c :
-       {Case{&LevelCompleteScript::ReplayButtonEvent, level_test::kGamePlayIndex, false},
-        Case{&LevelCompleteScript::RedirectHome, kMenuIndex, true}}) {
+  for (const bool home : {false, true}) {
+    SCOPED_TRACE(home ? "Home" : "Replay");
     OpenFrozen(0, 12);
-    (script->*c.handler)();
+    if (home)
+      script->RedirectHome();
+    else
+      script->ReplayButtonEvent();
     EXPECT_EQ(PrefsManager::GetCurrentLevel(), 12);
     EXPECT_EQ(PrefsManager::GetComeForModeSelection(), 0);
-    EXPECT_EQ(Panel().activeSelf(), c.panel_stays);
-    ExpectLeft({c.load});
+    EXPECT_EQ(Panel().activeSelf(), home) << "Home leaves the panel up under the loading";
+    ExpectLeft({home ? kMenuIndex : level_test::kGamePlayIndex});
     Panel().SetActive(false);
     scene.Step();
   }
