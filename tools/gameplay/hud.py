@@ -387,7 +387,8 @@ def game_hud():
     """Driving is the starting state: the vehicle camera and the driving controls are on; the
     HUD switches to walking or flying when a level asks for it."""
     return {"name": "HUD", "id": "hud", "components": [
-        hud_manager(), {"type": "AudioSource", "fields": {"volume": 0.35}}, {"type": "AdPanel"}],
+        hud_manager(), {"type": "AudioSource", "fields": {"volume": 0.35}}, {"type": "AdPanel"},
+        {"type": "HudKeys", "fields": {"hud": HUD}}],
         "children": [
             camera("CarCamera", "CarCamera", {}, True),
             camera("WalkerCamera", "WalkerCamera", {}, False),

@@ -83,6 +83,12 @@ def parking_place(place, ids):
     return at_place(zone, place)
 
 
+def route_to(parking):
+    """Points the minimap route at a parking place's spot while its objective is on."""
+    spot = parking["children"][0]
+    return component("MapPathTarget", Target=f"#{spot['id']}_pose")
+
+
 def loading_bay(vehicle_place, slot):
     """A bay behind the vehicle standing at VEHICLE_PLACE; its first child is the stowing pose."""
     (_, _, _), heading = PLACES[vehicle_place]
@@ -214,8 +220,8 @@ class LevelBuilder:
             return self.objective(task, [], [animal(task["load"], task["from"]), bay])
         if "park" in task:
             self.vehicle_at = task["park"]
-            return self.objective(task, [component("DriveTruckAgain")],
-                                  [parking_place(task["park"], self.ids)])
+            place = parking_place(task["park"], self.ids)
+            return self.objective(task, [component("DriveTruckAgain"), route_to(place)], [place])
         if "unload" in task:
             self.loaded -= 1
             return self.objective(task, [component("ActiveLoadedAnimal")],
