@@ -11,6 +11,7 @@
 #include "platform/transform.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
+#include "platform/world.h"
 
 namespace ark {
 namespace {
@@ -111,8 +112,20 @@ void DrivingControls::Update() {
   const DriveInput in = Read();
   if (steeringWheel)
     steeringWheel->transform().SetLocalEulerAngles({0, 0, -in.steer * wheelLockAngle});
-  if (CarController* controller = car.get())
+  if (CarController* controller = Car())
     controller->SetInput(in.throttle, in.steer, in.brake, in.handbrake);
+}
+
+CarController* DrivingControls::Car() {
+  if (car) return car.get();
+  if (CarController* kept = found_.get(); kept && kept->isActiveAndEnabled()) return kept;
+  found_ = nullptr;
+  for (CarController* candidate : world().FindObjectsOfType<CarController>()) {
+    if (!candidate->isActiveAndEnabled() || !candidate->gameObject().CompareTag("Player")) continue;
+    found_ = candidate;
+    return candidate;
+  }
+  return nullptr;
 }
 
 ARK_REGISTER_COMPONENT(DrivingControls, {

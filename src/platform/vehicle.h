@@ -185,6 +185,7 @@ class CarCamera : public Component {
 /// gravity; without a tilt sensor (desktop) the car's own keyboard and gamepad reading steers.
 class DrivingControls : public Component {
  public:
+  /// The car driven; when empty, the active, enabled one on an object tagged "Player".
   Handle<CarController> car;
   std::vector<Handle<GameObject>> panels;
   Handle<Button> gasButton;
@@ -208,10 +209,12 @@ class DrivingControls : public Component {
 
  private:
   void ShowPanel();
+  CarController* Car();
   float WheelSteer() const;
   Vec2 JoystickOffset() const;
 
   int scheme_ = 1;
+  Handle<CarController> found_;  // the player's car found while `car` is empty
 };
 
 }  // namespace ark

@@ -111,5 +111,29 @@ TEST_F(VehicleControlsTest, GasButtonDrivesTheCar) {
   EXPECT_EQ(car.appliedInput().throttle, 0);
 }
 
+TEST_F(VehicleControlsTest, WithoutACarTheGasButtonDrivesThePlayersActiveCar) {
+  Floor();
+  CarController& traffic = Truck({-20, 0.8f, 0});  // untagged: not the player's
+  CarController& parked = Truck({20, 0.8f, 0});
+  parked.gameObject().SetTag("Player");
+  parked.SetEnabled(false);
+  CarController& player = Truck({0, 0.8f, 30});
+  player.gameObject().SetTag("Player");
+  DrivingControls& controls = Controls();
+  Run(1);
+  controls.gasButton->BeginHold();
+  Run(2);
+  EXPECT_GT(player.speedKmh(), 15);
+  EXPECT_LT(traffic.speedKmh(), 1);
+  EXPECT_LT(parked.speedKmh(), 1);
+
+  controls.gasButton->EndHold();
+  player.SetEnabled(false);  // parked: the controls move on to the car now handed over
+  parked.SetEnabled(true);
+  controls.gasButton->BeginHold();
+  Run(2);
+  EXPECT_GT(parked.speedKmh(), 15);
+}
+
 }  // namespace
 }  // namespace ark
