@@ -102,10 +102,13 @@ int MoneyCounterAdd::LevelReward() const {
   const LevelManager* manager = LevelManager::instace;
   const std::size_t count = manager ? manager->Reward.size() : 0;
   if (level < 1 || static_cast<std::size_t>(level) > count) {
-    Log::Error("MoneyCounterAdd on '" + gameObject().name() + "': " +
-               (manager ? "LevelManager.Reward holds " + std::to_string(count) + " entries"
-                        : std::string("no LevelManager is registered")) +
-               " and none for level " + std::to_string(level) + "; the reward is 0");
+    // Free roam plays no numbered level: the stored one may be the default 0.
+    const bool free_roam = PrefsManager::GetGameMode() == "free";
+    (free_roam ? Log::Info : Log::Error)(
+        "MoneyCounterAdd on '" + gameObject().name() + "': " +
+        (manager ? "LevelManager.Reward holds " + std::to_string(count) + " entries"
+                 : std::string("no LevelManager is registered")) +
+        " and none for level " + std::to_string(level) + "; the reward is 0");
     return 0;
   }
   const int level_reward = manager->Reward[static_cast<std::size_t>(level - 1)];

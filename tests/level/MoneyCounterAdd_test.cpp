@@ -199,6 +199,17 @@ TEST_F(MoneyCounterAddTest, ALevelWithoutRewardEntryPaysNothingAndSaysWhy) {
   EXPECT_TRUE(log.ContainsError("no LevelManager is registered and none for level 1"));
 }
 
+TEST_F(MoneyCounterAddTest, FreeRoamOnAFreshStoreHasNoLevelRewardAndThatIsNoError) {
+  PrefsManager::SetGameMode("free");
+  LogCapture log;
+  ResultPanel& panel = Open(0, 400);
+  EXPECT_EQ(PrefsManager::GetCoinsValue(), 400);
+  EXPECT_TRUE(log.Contains("none for level 0"));
+  EXPECT_FALSE(log.ContainsError("none for level 0"));
+  RunToEnd();
+  EXPECT_EQ(panel.Figures(), "0 0 400");
+}
+
 TEST_F(MoneyCounterAddTest, WatchedVideoMidCountCreditsAtOnceAndTheEndShowsTheSingleReward) {
   ResultPanel& panel = Open(3, 11595);
   scene.Step(100);  // row 1 is being counted
