@@ -1,7 +1,5 @@
 #include "level/MoneyCounterAdd.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "level/LevelManager.h"
@@ -10,6 +8,7 @@
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "state/PrefsManager.h"
+#include "state/Wallet.h"
 
 namespace ark {
 
@@ -19,17 +18,6 @@ constexpr float kCountDelay = 0.5f;
 constexpr int kFirstRowSteps = 3;
 constexpr int kRowSteps = 30;
 constexpr int kFailPenalty = 800;
-
-// Adds to the stored wallet and returns what was stored. The sum is kept within 0..INT_MAX: a
-// fail panel's negative reward may empty the wallet but not overdraw it, and a huge count
-// cannot wrap around.
-int AddToWallet(long long coins) {
-  const long long sum = PrefsManager::GetCoinsValue() + coins;
-  const int stored =
-      static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
-  PrefsManager::SetCoinsValue(stored);
-  return stored;
-}
 
 int ExtraCoins() {
   return LevelManager::instace ? LevelManager::instace->coinsCounter : 0;

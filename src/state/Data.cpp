@@ -1,13 +1,12 @@
 #include "state/Data.h"
 
-#include <limits>
 #include <string>
 #include <string_view>
 
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/world.h"
-#include "state/PrefsManager.h"
+#include "state/Wallet.h"
 
 namespace ark {
 
@@ -34,13 +33,6 @@ constexpr Grant kGrants[] = {
     {16, 500, "DogSelectionManager", "OffNoCash"},
 };
 
-// Adds to the wallet, saturating so that a huge stored count cannot wrap around.
-void AddCoins(int coins) {
-  const int wallet = PrefsManager::GetCoinsValue();
-  const int room = std::numeric_limits<int>::max() - wallet;
-  PrefsManager::SetCoinsValue(coins > room ? std::numeric_limits<int>::max() : wallet + coins);
-}
-
 Component* FindLiveComponent(const World& world, std::string_view type_name) {
   for (Component* component : world.FindObjectsOfType<Component>())
     if (component->isActiveAndEnabled() && component->typeName() == type_name) return component;
@@ -62,7 +54,7 @@ void ActOnScreen(const World* world, const Grant& grant) {
 void Data::RewardedAdWatched() {
   for (const Grant& grant : kGrants) {
     if (grant.kind != AdType) continue;
-    if (grant.coins > 0) AddCoins(grant.coins);
+    if (grant.coins > 0) AddToWallet(grant.coins);
     if (grant.screen) ActOnScreen(registered ? &registered->world() : nullptr, grant);
     return;
   }
