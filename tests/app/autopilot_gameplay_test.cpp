@@ -2,7 +2,6 @@
 // fresh data directory: it must exit 0 with the level's coins and unlocks stored.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "../engine/temp_dir.h"
 #include "engine/sqlite_store.h"
+#include "game_process.h"
 #include "platform/prefs.h"
 #include "state/PrefsManager.h"
 
@@ -30,13 +30,6 @@ struct GameplayCase {
 
 void PrintTo(const GameplayCase& c, std::ostream* out) {
   *out << c.name;
-}
-
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 nlohmann::json GamePlayScene() {
@@ -83,15 +76,7 @@ int FreeRoamTasks() {
 
 class AutopilotGameplayTest : public testing::TestWithParam<GameplayCase> {
  protected:
-  // Runs the binary; its exit code, output in out.txt and err.txt of the data directory.
-  int Run(const std::vector<std::string>& args) {
-    std::string command = ARK_GAME_BINARY;
-    for (const std::string& arg : args) command += " " + arg;
-    command +=
-        " >" + (dir_.path() / "out.txt").string() + " 2>" + (dir_.path() / "err.txt").string();
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  Outcome Run(const std::vector<std::string>& args) { return RunGame(dir_, args); }
   // Opens the run's preference store for `read`.
   template <typename F>
   void WithStore(F&& read) {
@@ -126,12 +111,12 @@ TEST_P(AutopilotGameplayTest, PlaysTheLevelToItsEndAndStoresWhatItEarned) {
   else
     args.push_back("--free");
   const auto started = std::chrono::steady_clock::now();
-  const int code = Run(args);
+  const Outcome run = Run(args);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
   RecordProperty("real_seconds", std::to_string(took.count()));
 
-  const std::string out = ReadAll(dir_.path() / "out.txt");
-  ASSERT_EQ(code, 0) << ReadAll(dir_.path() / "err.txt");
+  const std::string& out = run.out;
+  ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(out.find("autopilot: level complete after "), std::string::npos) << out;
   WithStore([&] {
     if (c.level) {
@@ -149,11 +134,13 @@ TEST_F(AutopilotGameplayTest, ScriptAutoplayPassesOnCompletionAndFailsWithWhereI
   const std::vector<std::string> level3 = {"--headless", "--scene",  "GamePlay",
                                            "--data-dir", data_dir_,  "--level",
                                            "3",          "--script", script};
-  EXPECT_EQ(Run(level3), 0) << ReadAll(dir_.path() / "err.txt");
+  const Outcome completed = Run(level3);
+  EXPECT_EQ(completed.exit_code, 0) << completed.err;
 
   std::ofstream(script) << "autoplay 2\n";
-  EXPECT_EQ(Run(level3), 1);
-  const std::string err = ReadAll(dir_.path() / "err.txt");
+  const Outcome stuck = Run(level3);
+  EXPECT_EQ(stuck.exit_code, 1);
+  const std::string& err = stuck.err;
   EXPECT_NE(err.find("play.script:1: expected the level to be completed but found autopilot: "
                      "stuck after 2.0 s of game time in level 3, objective 1 of "),
             std::string::npos)

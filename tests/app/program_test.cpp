@@ -16,70 +16,10 @@
 #include <vector>
 
 #include "../engine/temp_dir.h"
-
-extern char** environ;
+#include "game_process.h"
 
 namespace ark {
 namespace {
-
-struct Outcome {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Runs the game binary with its output in files of `dir`, and the user's data directory
-// pointed into `dir` too, so no run can touch real saved values.
-class GameProcess {
- public:
-  GameProcess(const TempDir& dir, std::vector<std::string> args) : dir_(dir) {
-    std::vector<std::string> env = {"XDG_DATA_HOME=" + (dir.path() / "xdg").string(),
-                                    "HOME=" + dir.path().string()};
-    for (char** e = environ; *e; ++e)
-      if (std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0 &&
-          std::string_view(*e).rfind("HOME=", 0) != 0)
-        env.emplace_back(*e);
-    args.insert(args.begin(), ARK_GAME_BINARY);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, Out().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, Err().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const auto argv = Pointers(args);
-    const auto envp = Pointers(env);
-    if (posix_spawn(&pid_, ARK_GAME_BINARY, &files, nullptr, argv.data(), envp.data()) != 0)
-      ADD_FAILURE() << "cannot start " << ARK_GAME_BINARY;
-    posix_spawn_file_actions_destroy(&files);
-  }
-
-  Outcome Wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadAll(Out()),
-            ReadAll(Err())};
-  }
-  pid_t pid() const { return pid_; }
-  std::string err() const { return ReadAll(Err()); }
-
- private:
-  static std::vector<char*> Pointers(std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    for (std::string& t : texts) pointers.push_back(t.data());
-    pointers.push_back(nullptr);
-    return pointers;
-  }
-  std::string Out() const { return (dir_.path() / "stdout.txt").string(); }
-  std::string Err() const { return (dir_.path() / "stderr.txt").string(); }
-
-  const TempDir& dir_;
-  pid_t pid_ = -1;
-};
 
 class ProgramTest : public ::testing::Test {
  protected:

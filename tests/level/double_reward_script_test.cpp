@@ -3,36 +3,21 @@
 // video button and checks the stored wallet.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "../engine/temp_dir.h"
+#include "../app/game_process.h"
 
 namespace ark {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(DoubleRewardScript, WatchedVideoCreditsTheLevelRewardASecondTime) {
-  TempDir dir;
+  const TempDir dir;
   const std::string fixtures = std::string(ARK_TEST_FIXTURES) + "/results";
-  const std::filesystem::path log = dir.path() / "log.txt";
-  const std::string command = std::string("'") + ARK_GAME_BINARY + "' --headless --seed 1" +
-                              " --content-dir '" + fixtures + "' --data-dir '" +
-                              (dir.path() / "saves").string() + "' --script '" + fixtures +
-                              "/double_reward.script' >'" + log.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status)) << ReadAll(log);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll(log);
+  const Outcome run = RunGame(
+      dir, {"--headless", "--seed", "1", "--content-dir", fixtures, "--data-dir",
+            (dir.path() / "saves").string(), "--script", fixtures + "/double_reward.script"});
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
 }
 
 }  // namespace
