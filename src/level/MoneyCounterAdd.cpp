@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "level/CoinRows.h"
 #include "level/LevelManager.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -45,26 +46,15 @@ void MoneyCounterAdd::ScoreCounter() {
 }
 
 Task MoneyCounterAdd::AddCoins() {
+  const CoinRows rows = Rows();
   for (std::size_t row = 0; row < addCointList.size(); ++row) {
-    const int amount = addCointList[row];
-    const int steps = row == 0 ? kFirstRowSteps : kRowSteps;
-    const int step = amount / steps;
-    numOfiteration = steps;
-    tempMoney = 0;
-    for (int i = 0; i < steps; ++i) {
-      Tick();
-      tempMoney += step;
-      ShowRow(row, tempMoney);
-      co_await Seconds{rate};
-    }
-    tempMoney += amount - step * steps;
-    ShowRow(row, tempMoney);
-    if (AudioSource* source = coinsSource.get()) source->Stop();
+    numOfiteration = row == 0 ? kFirstRowSteps : kRowSteps;
+    co_await rows.Count(row, addCointList[row], numOfiteration, tempMoney);
   }
   SetShown(AllButton, "AllButton", true);
-  ShowRow(0, ExtraCoins());
-  ShowRow(1, reward);
-  ShowRow(2, PrefsManager::GetCoinsValue());
+  Rows().Show(0, ExtraCoins());
+  Rows().Show(1, reward);
+  Rows().Show(2, PrefsManager::GetCoinsValue());
   addCointList.clear();
   time().SetTimeScale(0);
 }
@@ -79,8 +69,8 @@ void MoneyCounterAdd::DoubleReward() {
     return;
   }
   doubled_ = true;
-  ShowRow(2, AddToWallet(reward));
-  ShowRow(1, 2LL * reward);
+  Rows().Show(2, AddToWallet(reward));
+  Rows().Show(1, 2LL * reward);
 }
 
 // The level reward of the current level, less the fail penalty on the fail panel; 0 when the
@@ -103,24 +93,6 @@ int MoneyCounterAdd::LevelReward() const {
   return isFail ? level_reward - kFailPenalty : level_reward;
 }
 
-void MoneyCounterAdd::Tick() const {
-  if (AudioSource* source = coinsSource.get())
-    source->PlayOneShot(coinsCountSound);
-  else
-    Log::Error("MoneyCounterAdd on '" + gameObject().name() +
-               "': coinsSource is not set; the count runs without its tick");
-}
-
-void MoneyCounterAdd::ShowRow(std::size_t row, long long value) const {
-  Text* label = row < rewradMoneyText.size() ? rewradMoneyText[row].get() : nullptr;
-  if (!label) {
-    Log::Error("MoneyCounterAdd on '" + gameObject().name() + "': rewradMoneyText has no label " +
-               std::to_string(row) + "; the figure " + std::to_string(value) + " is not shown");
-    return;
-  }
-  label->text = std::to_string(value);
-}
-
 void MoneyCounterAdd::SetShown(const Handle<GameObject>& object, const char* field,
                                bool shown) const {
   if (GameObject* target = object.get()) {
@@ -129,6 +101,10 @@ void MoneyCounterAdd::SetShown(const Handle<GameObject>& object, const char* fie
   }
   Log::Error("MoneyCounterAdd on '" + gameObject().name() + "': " + field +
              " is not set; it is not " + (shown ? "shown" : "hidden"));
+}
+
+CoinRows MoneyCounterAdd::Rows() {
+  return {*this, coinsSource, coinsCountSound, rewradMoneyText, rate};
 }
 
 ARK_REGISTER_COMPONENT(MoneyCounterAdd, {

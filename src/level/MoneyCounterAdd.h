@@ -11,6 +11,7 @@ namespace ark {
 
 class GameObject;
 class Text;
+struct CoinRows;
 
 /// The coin counter of a result panel: credits the level reward once each time the panel opens,
 /// then counts three figures up (extra coins, level reward, wallet), one tick per step, shows
@@ -52,8 +53,7 @@ class MoneyCounterAdd : public Component {
 
  private:
   int LevelReward() const;
-  void Tick() const;
-  void ShowRow(std::size_t row, long long value) const;
+  CoinRows Rows();
   void SetShown(const Handle<GameObject>& object, const char* field, bool shown) const;
 
   bool doubled_ = false;  // the video reward was credited during this opening

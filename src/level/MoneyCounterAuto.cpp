@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "level/CoinRows.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -18,7 +19,7 @@ void MoneyCounterAuto::UpdateScore(int value) {
   reward = value;
   addCointList.push_back(value);
   time().SetTimeScale(1);
-  ShowRow(0, 0);
+  Rows().Show(0, 0);
   Invoke("ScoreCounter", kCountDelay);
 }
 
@@ -27,22 +28,11 @@ void MoneyCounterAuto::ScoreCounter() {
 }
 
 Task MoneyCounterAuto::AddCoins() {
+  const CoinRows rows = Rows();
   for (std::size_t row = 0; row < addCointList.size(); ++row) {
-    const int amount = addCointList[row];
-    const int steps = StepCount();
-    const int step = amount / steps;
-    tempMoney = 0;
-    for (int i = 0; i < steps; ++i) {
-      Tick();
-      tempMoney += step;
-      ShowRow(row, tempMoney);
-      co_await Seconds{rate};
-    }
-    tempMoney += amount - step * steps;
-    ShowRow(row, tempMoney);
-    if (AudioSource* source = coinsSource.get()) source->Stop();
+    co_await rows.Count(row, addCointList[row], StepCount(), tempMoney);
   }
-  ShowRow(0, reward);
+  Rows().Show(0, reward);
   addCointList.clear();
 }
 
@@ -53,22 +43,8 @@ int MoneyCounterAuto::StepCount() const {
   return 1;
 }
 
-void MoneyCounterAuto::Tick() const {
-  if (AudioSource* source = coinsSource.get())
-    source->PlayOneShot(coinsCountSound);
-  else
-    Log::Error("MoneyCounterAuto on '" + gameObject().name() +
-               "': coinsSource is not set; the count runs without its tick");
-}
-
-void MoneyCounterAuto::ShowRow(std::size_t row, int value) const {
-  Text* label = row < rewradMoneyText.size() ? rewradMoneyText[row].get() : nullptr;
-  if (!label) {
-    Log::Error("MoneyCounterAuto on '" + gameObject().name() + "': rewradMoneyText has no label " +
-               std::to_string(row) + "; the figure " + std::to_string(value) + " is not shown");
-    return;
-  }
-  label->text = std::to_string(value);
+CoinRows MoneyCounterAuto::Rows() {
+  return {*this, coinsSource, coinsCountSound, rewradMoneyText, rate};
 }
 
 ARK_REGISTER_COMPONENT(MoneyCounterAuto, {

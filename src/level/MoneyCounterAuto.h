@@ -9,6 +9,7 @@
 namespace ark {
 
 class Text;
+struct CoinRows;
 
 /// Counts a single coin amount up on a congratulation panel, one tick sound per step.
 class MoneyCounterAuto : public Component {
@@ -30,8 +31,7 @@ class MoneyCounterAuto : public Component {
 
  private:
   int StepCount() const;
-  void Tick() const;
-  void ShowRow(std::size_t row, int value) const;
+  CoinRows Rows();
 
   int tempMoney = 0;
 };
