@@ -1,9 +1,11 @@
+#include "engine/scheduler.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
-#include "engine/scheduler.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -66,6 +68,26 @@ TEST_F(SchedulerTest, SequenceRunsToFirstWaitAtOnceThenResumesInScaledTime) {
   EXPECT_EQ(seq.steps.back(), "after 1 s");
   Run(1);
   EXPECT_EQ(seq.steps.back(), "next frame");
+}
+
+// Float frame times add up to a hair under the due time; the wait still ends on its frame.
+TEST_F(SchedulerTest, WaitsEndOnTheFrameThatReachesThemWhateverTheFrameTime) {
+  for (const float dt : {0.02f, 1.0f / 60, 0.1f}) {
+    SCOPED_TRACE(dt);
+    World timed;
+    Sequencer& s = timed.CreateObject("seq").AddComponent<Sequencer>();
+    s.StartCoroutine(s.Scaled());
+    s.StartCoroutine(s.Real());
+    s.Invoke("Ping", 0.5f);
+    const int half_second = static_cast<int>(std::lround(0.5f / dt));
+    for (int i = 0; i < half_second - 1; ++i) timed.Step(dt);
+    EXPECT_EQ(s.pings, 0);
+    timed.Step(dt);
+    EXPECT_EQ(s.pings, 1);
+    EXPECT_EQ(s.steps.back(), "after 0.5 real s");
+    for (int i = 0; i < half_second; ++i) timed.Step(dt);
+    EXPECT_EQ(s.steps.back(), "after 1 s");
+  }
 }
 
 TEST_F(SchedulerTest, ScaledWaitsAndDelayedCallsStandStillWhilePausedButRealWaitsGoOn) {
