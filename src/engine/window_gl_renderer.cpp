@@ -1,8 +1,11 @@
 #include "window_gl_renderer.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "application_url.h"
+#include "gl_api.h"
 #include "gl_readback.h"
 #include "gl_scene_pass.h"
 #include "gl_targets.h"
@@ -20,6 +23,25 @@ namespace {
 
 constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Without a chosen quality, a software rasterizer starts here: the top level (4x MSAA, soft
+// 2048 shadows) takes it four times as long per frame, well below 60 frames a second.
+constexpr int kSoftwareDefaultQuality = 4;
+
+bool IsSoftwareRasterizer(std::string_view renderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (renderer.find(name) != std::string_view::npos) return true;
+  return false;
+}
+
+void ChooseDefaultQuality(const RenderSettings& settings) {
+  if (settings.quality >= 0) return;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view renderer = name ? name : "";
+  if (!IsSoftwareRasterizer(renderer)) return;
+  QualitySettings::SetQualityLevel(kSoftwareDefaultQuality);
+  Log::Info("Renderer: " + std::string(renderer) + " draws in software; graphics quality " +
+            std::to_string(kSoftwareDefaultQuality) + " (--quality chooses another).");
+}
 
 }  // namespace
 
@@ -56,6 +78,7 @@ bool GlRenderer::Open(const RenderSettings& settings, std::string& error) {
   }
   Screen::SetSize(window_.width(), window_.height());
   SetDesktopSession(true);
+  ChooseDefaultQuality(settings);
   return true;
 }
 

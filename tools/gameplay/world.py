@@ -112,7 +112,7 @@ def ground():
                 {"type": "BoxCollider", "fields": {"size": [2 * HALF_SIZE, 1, depth]}},
                 {"type": "NavMeshSource", "fields": {"size": [2 * HALF_SIZE, 1, depth],
                                                      "area": "Walkable"}}],
-            "children": [placed(mesh("Grass", "plane", GRASS), (0, 0.5, 0),
+            "children": [placed(mesh("Grass", "plane", GRASS, castShadows=False), (0, 0.5, 0),
                                 scale=(2 * HALF_SIZE / 10, 1, depth / 10))]}
 
 
@@ -137,7 +137,9 @@ def roads():
     objects = []
     for name, (points, width) in ROADS.items():
         line = [[x, 0, z] for x, z in points]
-        objects.append(placed(mesh(name, "road", ASPHALT, path=line, width=width), (0, 0.02, 0)))
+        # Flat on the ground: nothing lies under a road to be shadowed.
+        objects.append(placed(mesh(name, "road", ASPHALT, path=line, width=width,
+                                   castShadows=False), (0, 0.02, 0)))
         objects[-1]["layer"] = "Road"
         objects += road_segments(name, points, width)
     return objects
@@ -160,8 +162,8 @@ def farm():
     pasture = {"name": "Pasture", "position": [-200, -0.5, -20],
                "components": [{"type": "NavMeshSource", "fields": {"size": [80, 1, 120],
                                                                    "area": "Grass"}}],
-               "children": [placed(mesh("Meadow", "plane", PASTURE), (0, 0.51, 0),
-                                   scale=(8, 1, 12))]}
+               "children": [placed(mesh("Meadow", "plane", PASTURE, castShadows=False),
+                                   (0, 0.51, 0), scale=(8, 1, 12))]}
     return [
         pasture,
         solid("Barn", "house", [0.78, 0.2, 0.16, 1], (-215, 0, 40), (6, 5.5, 6),
