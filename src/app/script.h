@@ -87,10 +87,14 @@ struct Quit {};
 struct Autoplay {
   std::optional<double> timeout;
 };
+/// Plays the current level with the autopilot for a while, to stop partway through it.
+struct AutoplayFor {
+  double seconds;
+};
 
-using Action =
-    std::variant<Load, Frames, Wait, WaitReal, Press, Call, KeyDown, Hold, SetPref, ExpectPref,
-                 ExpectActive, ExpectText, ExpectLog, Screenshot, Dump, Quit, Autoplay>;
+using Action = std::variant<Load, Frames, Wait, WaitReal, Press, Call, KeyDown, Hold, SetPref,
+                            ExpectPref, ExpectActive, ExpectText, ExpectLog, Screenshot, Dump, Quit,
+                            Autoplay, AutoplayFor>;
 
 }  // namespace script
 

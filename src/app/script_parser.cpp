@@ -200,7 +200,18 @@ bool BuildAutoplay(const Words& a, Action& action, std::string& error) {
   return true;
 }
 
-constexpr std::array<CommandForm, 17> kForms = {{
+bool BuildAutoplayFor(const Words& a, Action& action, std::string& error) {
+  double seconds = 0;
+  if (!Seconds(a[0], seconds, error)) return false;
+  if (seconds <= 0) {
+    error = "needs a time above 0 seconds, not '" + a[0].text + "'";
+    return false;
+  }
+  action = AutoplayFor{seconds};
+  return true;
+}
+
+constexpr std::array<CommandForm, 18> kForms = {{
     {"load", "load SCENE", 1, 1, BuildLoad},
     {"frames", "frames N", 1, 1, BuildFrames},
     {"wait", "wait SECONDS", 1, 1, BuildWait},
@@ -218,6 +229,7 @@ constexpr std::array<CommandForm, 17> kForms = {{
     {"dump", "dump FILE", 1, 1, BuildDump},
     {"quit", "quit", 0, 0, BuildQuit},
     {"autoplay", "autoplay [TIMEOUT]", 0, 1, BuildAutoplay},
+    {"autoplay-for", "autoplay-for SECONDS", 1, 1, BuildAutoplayFor},
 }};
 
 const CommandForm* FindForm(std::string_view name) {

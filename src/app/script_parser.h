@@ -11,7 +11,7 @@
 //   set-pref KEY int|float|text VALUE                        expect-pref KEY VALUE
 //   expect-active OBJECT_PATH true|false                     expect-text OBJECT_PATH "TEXT"
 //   expect-log "TEXT"              screenshot FILE           dump FILE
-//   quit                           autoplay [TIMEOUT]
+//   quit                           autoplay [TIMEOUT]        autoplay-for SECONDS
 //
 // ARG of `call` is an integer (5), a float (0.5), true or false, an object path after '@'
 // (@Canvas/Menu), or else text; a quoted ARG is always text.

@@ -262,15 +262,33 @@ ScriptRunner::StepResult ScriptRunner::Execute(const Quit&) {
   return {true, {}};
 }
 
-ScriptRunner::StepResult ScriptRunner::Execute(const Autoplay& step) {
-  Autopilot pilot(game_.world(), step.timeout.value_or(game_.options().timeout));
+bool ScriptRunner::RunAutopilot(double timeout, AutopilotOutcome& outcome, std::string& report) {
+  Autopilot pilot(game_.world(), timeout);
   game_.SetAutopilot(&pilot);
   bool ran = true;
   while (ran && pilot.outcome() == AutopilotOutcome::Running) ran = Frame();
   game_.SetAutopilot(nullptr);
-  if (!ran) return Stopped();
-  if (pilot.outcome() == AutopilotOutcome::Completed) return {};
-  return {false, "expected the level to be completed but found " + pilot.report()};
+  outcome = pilot.outcome();
+  report = pilot.report();
+  return ran;
+}
+
+ScriptRunner::StepResult ScriptRunner::Execute(const Autoplay& step) {
+  AutopilotOutcome outcome{};
+  std::string report;
+  if (!RunAutopilot(step.timeout.value_or(game_.options().timeout), outcome, report))
+    return Stopped();
+  if (outcome == AutopilotOutcome::Completed) return {};
+  return {false, "expected the level to be completed but found " + report};
+}
+
+ScriptRunner::StepResult ScriptRunner::Execute(const AutoplayFor& step) {
+  AutopilotOutcome outcome{};
+  std::string report;
+  if (!RunAutopilot(step.seconds, outcome, report)) return Stopped();
+  if (outcome != AutopilotOutcome::Failed) return {};
+  return {false,
+          "expected the level to go on for " + Number(step.seconds) + " s but found " + report};
 }
 
 }  // namespace ark

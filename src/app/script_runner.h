@@ -29,12 +29,17 @@
 //                         its results have counted: the step passes; the level failing or
 //                         TIMEOUT seconds of game time (--timeout's without it) passing fails
 //                         it with the line saying where the autopilot got stuck
+//   autoplay-for SECONDS  plays the current level with the autopilot for SECONDS of game time
+//                         (counted as autoplay's timeout) or until its results have counted:
+//                         the step passes unless the level failed, so a script can stop
+//                         partway through a level
 //
 // A stop (signal, closed window, the game's own quit) fails the next step that needs a frame;
 // steps that need none still run.
 
 #include <string>
 
+#include "app/autopilot_outcome.h"
 #include "app/script.h"
 
 namespace ark {
@@ -79,6 +84,7 @@ class ScriptRunner {
   StepResult Execute(const script::Dump& step);
   StepResult Execute(const script::Quit& step);
   StepResult Execute(const script::Autoplay& step);
+  StepResult Execute(const script::AutoplayFor& step);
 
   /// Runs one frame; false when the run was stopped instead (see Game::StopReason).
   bool Frame();
@@ -87,6 +93,9 @@ class ScriptRunner {
   /// Runs at least `minimum_frames` frames, and more until `seconds` of unscaled time have
   /// passed; false when the run was stopped.
   bool RunUnscaled(double seconds, int minimum_frames);
+  /// Runs frames with the autopilot playing until its run ends; false when the run was
+  /// stopped. `report` receives the outcome's line.
+  bool RunAutopilot(double timeout, AutopilotOutcome& outcome, std::string& report);
 
   Game& game_;
   const LogCapture& log_;

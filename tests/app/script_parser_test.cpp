@@ -60,8 +60,9 @@ expect-log "scene loaded"
 screenshot out.png
 dump state.json
 quit
+autoplay-for 12.5
 )");
-  ASSERT_EQ(s.commands.size(), 18u);
+  ASSERT_EQ(s.commands.size(), 19u);
   EXPECT_EQ(s.file, "test.script");
   EXPECT_EQ(s.commands[0].line, 2);
   EXPECT_EQ(std::get<Load>(s.commands[0].action).scene, "MenuScene");
@@ -89,6 +90,7 @@ quit
   EXPECT_EQ(std::get<Screenshot>(s.commands[15].action).file, "out.png");
   EXPECT_EQ(std::get<Dump>(s.commands[16].action).file, "state.json");
   EXPECT_TRUE(std::holds_alternative<Quit>(s.commands[17].action));
+  EXPECT_DOUBLE_EQ(std::get<AutoplayFor>(s.commands[18].action).seconds, 12.5);
 }
 
 TEST(ScriptParser, CallArgumentKindFollowsItsForm) {
@@ -148,6 +150,9 @@ TEST(ScriptParser, MalformedLinesAreEachReportedWithTheirLineNumber) {
       {"call A B", "write call OBJECT_PATH COMPONENT OPERATION [ARG]"},
       {"call A B Op 1 2", "'call' was given 5 arguments"},
       {"quit now", "'quit' was given 1 arguments"},
+      {"autoplay-for", "write autoplay-for SECONDS"},
+      {"autoplay-for 0", "'autoplay-for' needs a time above 0 seconds, not '0'"},
+      {"autoplay-for later", "number of seconds (0 or more), not 'later'"},
       {"expect-log \"open", "quote opened here is not closed"},
   };
   for (const Case& c : cases) {

@@ -196,6 +196,37 @@ TEST_F(ScriptRunnerTest, FirstFailedStepEndsTheRunWithItsLineAndWhatWasFound) {
   EXPECT_EQ(probe().presses, 0);
 }
 
+TEST_F(ScriptRunnerTest, AutoplayForPlaysItsTimeThroughPausesAndPassesWithoutALevel) {
+  ASSERT_EQ(Run("call Probe ScriptProbe Pause 0\nautoplay-for 0.5\n"), 0) << failure;
+  EXPECT_NEAR(game->world().time().unscaledTime(), 0.5, 1.5 / 60);
+}
+
+TEST(ScriptRunnerGameplay, AutoplayForStopsPartwayThroughALevelAndFailsOnlyWhenTheLevelFails) {
+  TempDir data;
+  LogCapture log;
+  Options options;
+  options.headless = true;
+  options.scene = "GamePlay";
+  options.data_dir = data.path().string();
+  options.content_dir = ARK_CONTENT_DIR;
+  options.choice.level = 3;
+  Game game(std::move(options));
+  ASSERT_TRUE(game.Start());
+  std::vector<ScriptError> errors;
+  const Script script = ParseScript(
+      "autoplay-for 3\nexpect-active HUD/Canvas/Complete false\n"
+      "call HUD UiManagetObjective ShowFail\nwait-real 1\nautoplay-for 1\n",
+      "level.script", errors);
+  ASSERT_TRUE(errors.empty()) << errors.front().message;
+  ScriptRunner runner(game, log);
+  EXPECT_EQ(runner.Run(script), 1);
+  EXPECT_EQ(
+      runner.failure().rfind(
+          "script level.script:5: expected the level to go on for 1 s but found autopilot: ", 0),
+      0u)
+      << runner.failure();
+}
+
 TEST_F(ScriptRunnerTest, LoadReplacesTheSceneAndQuitEndsTheScriptSuccessfully) {
   EXPECT_EQ(Run("load Menu\nexpect-active Canvas/Play true\nquit\nexpect-active Nowhere true\n"), 0)
       << failure;
