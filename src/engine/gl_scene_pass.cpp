@@ -219,6 +219,8 @@ void GlScenePass::DrawLines(const RenderFrame& frame, const Camera& camera,
     }
   }
   if (line_vertices_.empty()) return;
+  // Lines are overlays (the minimap's route lies on the road it follows): drawn over the scene.
+  glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   unlit_.Use();
@@ -231,6 +233,7 @@ void GlScenePass::DrawLines(const RenderFrame& frame, const Camera& camera,
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
 }
 
 void GlScenePass::Begin(const Camera& camera, const GlViewport& vp) {

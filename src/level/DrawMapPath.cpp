@@ -15,6 +15,7 @@ DrawMapPath* DrawMapPath::_instance = nullptr;
 
 namespace {
 constexpr float kRoadSampleDistance = 2;  // how far off the road the vehicle may be [Units: m]
+constexpr float kTargetReach = 40;        // how far off the road a target may lie [Units: m]
 
 int RoadMask() {
   return 1 << Navigation::GetAreaFromName("Road");
@@ -24,6 +25,15 @@ int RoadMask() {
 NavMeshPath& RouteOf(DrawMapPath& drawer) {
   NavMeshAgent* agent = drawer.agent.get();
   return agent ? agent->path : drawer.path;
+}
+
+// The road route from `from` to `to`. A target off the road (a parking place, a yard) is
+// reached by the road to its nearest road point, then a last straight leg.
+void RouteOverRoad(Navigation& navigation, Vec3 from, Vec3 to, int mask, NavMeshPath& route) {
+  if (navigation.CalculatePath(from, to, mask, route)) return;
+  NavMeshHit road_end;
+  if (!navigation.SamplePosition(to, kTargetReach, mask, road_end)) return;
+  if (navigation.CalculatePath(from, road_end.position, mask, route)) route.corners.push_back(to);
 }
 
 void Draw(const Handle<LineRenderer>& line, std::vector<Vec3> points) {
@@ -60,7 +70,7 @@ void DrawMapPath::Update() {
     return;
   }
   NavMeshPath& route = RouteOf(*this);
-  navigation.CalculatePath(from, target->transform().position(), RoadArea, route);
+  RouteOverRoad(navigation, from, target->transform().position(), RoadArea, route);
   Draw(line, route.corners);
   if (route.corners.empty()) return;
   aa = route.corners;
@@ -86,8 +96,8 @@ void DrawMapPath::SetDestinationAtFirst(Transform& from) {
   // The mask is taken here too, so a route asked for before the first update follows the road.
   RoadArea = RoadMask();
   NavMeshPath& route = RouteOf(*this);
-  Navigation::Get(world()).CalculatePath(from.position(), target->transform().position(), RoadArea,
-                                         route);
+  RouteOverRoad(Navigation::Get(world()), from.position(), target->transform().position(), RoadArea,
+                route);
   Draw(line, route.corners);
 }
 

@@ -91,7 +91,8 @@ class Fog : public Component {
   float endDistance = 400;   ///< fully fogged from here [Units: m]
 };
 
-/// A ribbon through a list of points, facing the camera.
+/// A ribbon through a list of points, facing the camera and drawn over the scene (an overlay,
+/// such as a route on the minimap).
 class LineRenderer : public Component {
  public:
   std::vector<Vec3> positions;  ///< world points, or local ones without `useWorldSpace`

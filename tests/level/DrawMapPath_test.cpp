@@ -93,6 +93,16 @@ TEST_F(DrawMapPathTest, RouteFollowsTheRoadAndIsRecomputedEveryThirdFrame) {
   ExpectRouteOnRoads(line.positions, vehicle.transform().position(), {0, 0, 10});
 }
 
+TEST_F(DrawMapPathTest, ATargetOffTheRoadIsReachedByTheRoadThenALastStraightLeg) {
+  target.transform().SetPosition({15, 0, 5});  // on the grass, 12 m from the road
+  AddDrawer();
+  Frames(3);
+  ASSERT_GE(line.positionCount(), 3);
+  EXPECT_EQ(line.positions.back(), target.transform().position());
+  const std::vector<Vec3> on_road(line.positions.begin(), line.positions.end() - 1);
+  ExpectRouteOnRoads(on_road, vehicle.transform().position(), on_road.back());
+}
+
 TEST_F(DrawMapPathTest, OffTheRoadOrWithoutARouteTheLastRouteIsKept) {
   DrawMapPath& drawer = AddDrawer();
   Frames(3);

@@ -361,9 +361,14 @@ def canvas():
             fail_panel(), complete_panel(), loading_overlay()]}
 
 
+MINIMAP_LAYER = 16  # content/layers.json: drawn by the minimap camera only
+ALL_BUT_MINIMAP = ~(1 << MINIMAP_LAYER)
+
+
 def camera(name, kit, fields, active):
     obj = {"name": name, "tag": "MainCamera", "components": [
-        {"type": "Camera", "fields": {"fieldOfView": 60, "backgroundColor": SKY}},
+        {"type": "Camera", "fields": {"fieldOfView": 60, "backgroundColor": SKY,
+                                      "cullingMask": ALL_BUT_MINIMAP}},
         {"type": "Fog", "fields": {"color": HAZE, "startDistance": 120, "endDistance": 450}},
         {"type": kit, "fields": fields}]}
     if not active:
@@ -393,8 +398,8 @@ def game_hud():
             camera("CarCamera", "CarCamera", {}, True),
             camera("WalkerCamera", "WalkerCamera", {}, False),
             camera("HeliCamera", "HelicopterCamera", {}, False),
-            {"name": "RouteLine", "components": [{"type": "LineRenderer", "fields": {
-                "width": 2.5, "color": [0.15, 0.6, 1, 1]}}]},
+            {"name": "RouteLine", "layer": "Minimap", "components": [{"type": "LineRenderer", "fields": {
+                "width": 4, "color": [0.15, 0.6, 1, 1]}}]},
             # A gameplay sound that the complete panel silences for good when it opens.
             {"name": "Ambience", "components": [{"type": "AudioSource", "fields": {"loop": True}}]},
             canvas()]}
