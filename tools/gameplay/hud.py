@@ -169,9 +169,9 @@ def fail_panel():
 
 
 def stars():
-    """Three stars, the middle one raised and larger."""
-    placed = (((-140, 10), 110), ((0, 30), 130), ((140, 10), 110))
-    return widget("Stars", centred((0, 230), (420, 120)), children=[
+    """Three stars, the middle one raised and larger, clear of the title above them."""
+    placed = (((-130, 0), 100), ((0, 10), 115), ((130, 0), 100))
+    return widget("Stars", centred((0, 215), (420, 120)), children=[
         widget(f"Star{i}", centred(position, (size, size)), [image(GOLD, sprite="star")])
         for i, (position, size) in enumerate(placed)], active=False)
 
@@ -295,7 +295,7 @@ def drive_controls():
 
 def walk_controls():
     return widget("ThirdPersonControl", at((0, 0), (60, 50), (380, 380)), [
-        image([0.1, 0.1, 0.12, 0.35], sprite="circle"),
+        image([0.92, 0.94, 1, 0.3], sprite="circle"),  # light: it shows over grass and road
         {"type": "VirtualJoystick", "fields": {"knob": "Canvas/ThirdPersonControl/Knob"}}], [
         widget("Knob", centred((0, 0), (150, 150)),
                [image([0.9, 0.9, 0.95, 0.8], sprite="circle", raycastTarget=False)]),
