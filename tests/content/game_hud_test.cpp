@@ -110,7 +110,7 @@ TEST_F(GameHudTest, EmptyTankOffersBothRefills) {
   Open();
   hud->FillFuelbar(0);
   EXPECT_TRUE(Active("Canvas/OutOfFuel"));
-  EXPECT_EQ(Object("Canvas/FuelBar/Fill").GetComponent<Image>()->fillAmount, 0);
+  EXPECT_EQ(Object("Canvas/DriveControls/FuelBar/Fill").GetComponent<Image>()->fillAmount, 0);
 
   Press("Canvas/OutOfFuel/CoinRefill");
   EXPECT_TRUE(Active("Canvas/Error"));

@@ -285,7 +285,8 @@ def drive_controls():
             "handbrakeButton": path + "Handbrake", "leftButton": path + "Arrows/Left",
             "rightButton": path + "Arrows/Right", "steeringWheel": path + "Wheel/SteeringWheel",
             "joystick": path + "Joystick/Stick"}}],
-        steering_panels() + [
+        # The gauge belongs to driving: walking and flying hide it with these controls.
+        [fuel_bar()] + steering_panels() + [
             pedal("Gas", (-50, 50), (200, 280), "GAS", "W / \u2191", GREEN),
             pedal("Brake", (-280, 50), (200, 200), "BRAKE", "S / \u2193", RED),
             pedal("Handbrake", (-50, 360), (200, 130), "HAND\nBRAKE", "Space", ORANGE),
@@ -355,7 +356,7 @@ def canvas():
     which leaves the game running."""
     return {"name": "Canvas", "layer": "UI", "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "fields": {"matchWidthOrHeight": 0.5}}],
-        "children": [fuel_bar()] + minimap() + [
+        "children": minimap() + [
             drive_controls(), walk_controls(), flight_controls(), out_of_fuel_panel(),
             not_enough_coins(), pause_button(), objective_panel(), pause_panel(),
             fail_panel(), complete_panel(), loading_overlay()]}
@@ -382,7 +383,7 @@ def hud_manager():
         "Complete": "Canvas/Complete", "Loading": "Canvas/Loading",
         "OutOfFuel": "Canvas/OutOfFuel", "error": "Canvas/Error",
         "ObjectiveText": "Canvas/Objective/Text", "TotalLevels": 47,
-        "fuelBar": "Canvas/FuelBar/Fill", "DriveControls": "Canvas/DriveControls",
+        "fuelBar": "Canvas/DriveControls/FuelBar/Fill", "DriveControls": "Canvas/DriveControls",
         "Car_camera": "CarCamera", "ThirdPersonControl": "Canvas/ThirdPersonControl",
         "HeliControl": "Canvas/HeliControl", "walkerCamera": "WalkerCamera",
         "HeliCam": "HeliCamera", "ticksound": "typing"}}
