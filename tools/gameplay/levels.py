@@ -89,7 +89,7 @@ def route_to(parking):
     return component("MapPathTarget", Target=f"#{spot['id']}_pose")
 
 
-def loading_bay(vehicle_place, slot):
+def loading_bay(vehicle_place, slot, slots):
     """A bay behind the vehicle standing at VEHICLE_PLACE; its first child is the stowing pose."""
     (_, _, _), heading = PLACES[vehicle_place]
     x, _, z = local_offset(vehicle_place, (0, 0, TAILGATE_Z - BAY_SIZE[2] / 2))
@@ -98,7 +98,8 @@ def loading_bay(vehicle_place, slot):
     stow_z = front - slot * STOW_SPACING - (TAILGATE_Z - BAY_SIZE[2] / 2)
     return {"name": "LoadingBay", "layer": "Trigger", "position": [x, 0, z],
             "rotation": [0, heading, 0],
-            "components": [component("ParkAnimal", MakeChild=True), trigger(BAY_SIZE)],
+            "components": [component("ParkAnimal", MakeChild=True), trigger(BAY_SIZE),
+                           component("CargoBay", slot=slot, slots=slots, spacing=STOW_SPACING)],
             "children": [{"name": "Stowed", "position": [floor_x, RIDE_HEIGHT + floor_y,
                                                          round(stow_z, 3)]},
                          marker_mesh("Marker", "box", GREEN, (0, 0.03, 0),
@@ -215,7 +216,8 @@ class LevelBuilder:
 
     def task(self, task):
         if "load" in task:
-            bay = loading_bay(self.vehicle_at, self.loaded)
+            loads = sum("load" in t for t in self.design["tasks"])
+            bay = loading_bay(self.vehicle_at, self.loaded, loads)
             self.loaded += 1
             return self.objective(task, [], [animal(task["load"], task["from"]), bay])
         if "park" in task:

@@ -92,7 +92,9 @@ def vehicle(name, body, colliders, controller, the_door, mass, sound_volume, pas
     radius = controller["fields"]["wheelRadius"]
     children = [group("Body", body, (0, -radius, 0)), engine_sound(sound_volume), the_door]
     if name in CARGO_BEDS:
-        children.append(placed({"name": "CargoBed"}, CARGO_BEDS[name]["floor"]))
+        bed = CARGO_BEDS[name]
+        children.append(placed({"name": "CargoBed", "components": [
+            {"type": "CargoBed", "fields": {"size": list(bed["size"])}}]}, bed["floor"]))
     children += list(extra_children)
     properties = {"AnimatedDoor": "Door", "mapPath": ".", "isPessangerinBus": bus,
                   "Pessanger": passengers}
