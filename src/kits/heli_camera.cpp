@@ -26,8 +26,10 @@ void HelicopterCamera::SnapToTarget() {
 void HelicopterCamera::LateUpdate() {
   Vec3 position, look_at;
   if (!Desired(position, look_at)) return;
-  // Frame-rate independent easing: the same share of the gap closes per second.
-  const float dt = time().deltaTime();
+  // Frame-rate independent easing: the same share of the gap closes per second. It runs on
+  // unscaled time, so a camera put somewhere else while the game is paused (at the start of a
+  // level, under the briefing) still settles behind the helicopter, which stands still.
+  const float dt = time().unscaledDeltaTime();
   const float move = Clamp01(1 - std::exp(-followSpeed * dt));
   const float turn = Clamp01(1 - std::exp(-rotationSpeed * dt));
   const Vec3 eased = glm::mix(transform().position(), position, move);

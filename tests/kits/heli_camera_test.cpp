@@ -57,6 +57,15 @@ TEST_F(HeliCameraTest, EasesBehindItsTargetAndKeepsFollowingItsMovesAndTurns) {
   EXPECT_LT(LookError(), 1e-3f);
 }
 
+// A level starts paused under its briefing with the camera put on the helicopter itself: it
+// still settles behind it rather than staying inside the body.
+TEST_F(HeliCameraTest, SettlesBehindItsTargetWhileTheGameIsPaused) {
+  camera.transform().SetPosition(target.transform().position());
+  world.time().SetTimeScale(0);
+  Run(3);
+  EXPECT_LT(glm::length(camera.transform().position() - FollowPlace(0)), 0.1f);
+}
+
 TEST_F(HeliCameraTest, SnapJumpsAtOnceAndAMissingTargetLeavesTheCameraWhereItIs) {
   follow.SnapToTarget();
   EXPECT_LT(glm::length(camera.transform().position() - FollowPlace(0)), 1e-4f);

@@ -58,7 +58,7 @@ TEST(LevelManagerSetUp, HelicopterLevelFliesFromTheStartPoseWithTheVehicleOff) {
   EXPECT_NEAR(glm::distance(heli.transform().position(), start), 0, 1e-3f);
   // The camera may have begun easing toward its follow place by the end of the first frame,
   // but only from the start pose: it was put there first.
-  EXPECT_LT(glm::distance(scene.heliCamera->transform().position(), start), 1.0f);
+  EXPECT_LT(glm::distance(scene.heliCamera->transform().position(), start), 2.0f);
   EXPECT_EQ(scene.carCamera->target.get(), nullptr);
   EXPECT_EQ(scene.minimap->player.get(), &heli);
   EXPECT_EQ(manager.mapPath.get(), nullptr) << "a helicopter level keeps the editor's mapPath";
