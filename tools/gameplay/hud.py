@@ -201,6 +201,7 @@ def complete_panel():
                          [stars(), wallet()] + result_rows(120) + [double, buttons])
     panel["components"] += [
         {"type": "AudioSource", "fields": {"volume": 0.6}},
+        {"type": "CompleteTitle", "fields": {"title": "Canvas/Complete/Title"}},
         counter("Complete", False, "Canvas/Complete/Stars", "Canvas/Complete/DoubleReward"),
         {"type": "LevelCompleteScript", "fields": {
             "allcoin": "Canvas/Complete/Wallet/Text", "LOADING": "Canvas/Loading",
