@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "../engine/physics_test_scene.h"
 #include "level/ActiveLoadedAnimal.h"
 #include "level/ThirdPersonTrigger.h"
 #include "level_test_scene.h"
@@ -17,12 +18,7 @@ namespace ark {
 namespace {
 
 using level_test::LevelScene;
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using physics_test::ExpectNear;
 
 // A third-person level whose truck is parked at the origin, its length along x; animals start
 // 8 m behind it (-z).
@@ -124,7 +120,7 @@ TEST_F(ParkAnimalTest, BayStowsTheAnimalFrozenAtTheStallInsideTheTruckAndAdvance
   EXPECT_EQ(scene.manager().AnimalList[0].get(), &cow);
   ExpectFrozen(cow);
   const Transform& stall = *bay.transform().GetChild(0);
-  ExpectNear(cow.transform().position(), stall.position());
+  ExpectNear(cow.transform().position(), stall.position(), 1e-3f);
   EXPECT_NEAR(glm::dot(cow.transform().rotation(), stall.rotation()), 1, 1e-4f);
 
   // Carried along: the cow keeps its place in the truck while the truck moves.
@@ -132,7 +128,7 @@ TEST_F(ParkAnimalTest, BayStowsTheAnimalFrozenAtTheStallInsideTheTruckAndAdvance
   const Vec3 before = cow.transform().position();
   truck->transform().Translate({6, 0, 3});
   scene.Run(0.5f);
-  ExpectNear(cow.transform().localPosition(), inTruck);
+  ExpectNear(cow.transform().localPosition(), inTruck, 1e-3f);
   EXPECT_GT(glm::length(cow.transform().position() - before), 5);
 
   // The bay is spent: the cow placed back inside it changes nothing.

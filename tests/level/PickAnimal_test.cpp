@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "../engine/physics_test_scene.h"
 #include "level/Checkpoint.h"
 #include "level/CheckpointController.h"
 #include "level/HeliTrigger.h"
@@ -18,12 +19,7 @@ namespace ark {
 namespace {
 
 using level_test::LevelScene;
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using physics_test::ExpectNear;
 
 // A helicopter level whose one objective is the chain: pick-up point, then drop point.
 class PickAnimalTest : public ::testing::Test {
@@ -107,7 +103,7 @@ TEST_F(PickAnimalTest, TheCageIsLiftedToTheCarryingPoseAndSetDownAtTheDropPoint)
 
   FlyTo(*pickPoint);
   EXPECT_EQ(cage->transform().parent(), &heli->transform());
-  ExpectNear(cage->transform().localPosition(), carrying->transform().localPosition());
+  ExpectNear(cage->transform().localPosition(), carrying->transform().localPosition(), 1e-4f);
   EXPECT_NEAR(glm::dot(cage->transform().localRotation(), carrying->transform().localRotation()), 1,
               1e-5f);
   EXPECT_TRUE(cage->transform().GetChild(0)->gameObject().activeSelf()) << "the sheep shows";
@@ -120,7 +116,7 @@ TEST_F(PickAnimalTest, TheCageIsLiftedToTheCarryingPoseAndSetDownAtTheDropPoint)
   // Carried along with the helicopter.
   heli->transform().Translate({0, 0, 15});
   scene.Step();
-  ExpectNear(cage->transform().localPosition(), carrying->transform().localPosition());
+  ExpectNear(cage->transform().localPosition(), carrying->transform().localPosition(), 1e-4f);
 
   FlyTo(*dropPoint);
   EXPECT_FALSE(cage->activeSelf());
