@@ -39,6 +39,11 @@ void WalkerCamera::Start() {
   if (GameObject* t = target.get()) Snap(*t);
 }
 
+void WalkerCamera::OnDisable() {
+  placed_ = false;
+  switch_left_ = 0;
+}
+
 void WalkerCamera::LateUpdate() {
   GameObject* t = target.get();
   if (!t) return;

@@ -33,7 +33,10 @@ void CargoBay::OnEnable() {
   const float room = std::min(spacing, length / static_cast<float>(std::max(slots, 1)));
   const Vec3 stowed{floor.x, floor.y,
                     floor.z + length / 2 - room * (static_cast<float>(slot) + 0.5f)};
-  transform().GetChild(0)->SetPositionAndRotation(car.TransformPoint(stowed), car.rotation());
+  // Stowed facing the open end: released, the animal looks at its way out, and the walker
+  // camera behind it clears the cab instead of peering in through the tailgate rails.
+  const Quat toward_tail = car.rotation() * glm::angleAxis(glm::pi<float>(), kVecUp);
+  transform().GetChild(0)->SetPositionAndRotation(car.TransformPoint(stowed), toward_tail);
 }
 
 ARK_REGISTER_COMPONENT(CargoBay, {

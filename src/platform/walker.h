@@ -132,7 +132,8 @@ class WalkerInput : public Component {
 /// A third-person camera behind and above its target. It swings round behind the target while
 /// the target heads away from it (less than 90 degrees off the camera's heading) and holds its
 /// heading while the target comes toward it. A new target is reached over `switchTime` seconds
-/// instead of by a cut.
+/// instead of by a cut. Switched off and on again, it starts afresh behind its target: the
+/// target has usually been carried elsewhere meanwhile (an animal stowed in a vehicle).
 class WalkerCamera : public Component {
  public:
   Handle<GameObject> target;
@@ -148,6 +149,7 @@ class WalkerCamera : public Component {
   bool switching() const { return switch_left_ > 0; }
 
   void Start() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
  private:

@@ -75,6 +75,18 @@ TEST_F(WalkerCameraTest, SwitchingTargetMovesOverSmoothly) {
   ExpectNear(camera.transform().position(), Behind(b), 0.01f);
 }
 
+TEST_F(WalkerCameraTest, SwitchedBackOnItStartsBehindTheTargetWhereverItIsNow) {
+  rig->SetMainTarget(&a);
+  Run(1);
+  camera.SetActive(false);
+  a.transform().SetPosition({-40, 1, 25});
+  a.transform().SetEulerAngles({0, 180, 0});  // turned toward where the camera was
+  camera.SetActive(true);
+  rig->SetMainTarget(&a);
+  world.Step(0.02f);
+  ExpectNear(camera.transform().position(), Behind(a), 1e-3f);
+}
+
 TEST_F(WalkerCameraTest, PullsInFrontOfAWallBehindTheTarget) {
   physics_test::Box(world, "wall", {0, 2, -3}, {10, 6, 0.2f});
   rig->SetMainTarget(&a);

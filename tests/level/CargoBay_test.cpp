@@ -52,7 +52,8 @@ TEST_F(CargoBayTest, TheBayStandsBehindTheChosenVehiclesBedAndItsAnimalOnTheBed)
   // Second of two animals on a 4 m bed: 2 m each, its middle 3 m behind the front edge.
   const Vec3 stowed_local = car.InverseTransformPoint(stowed->transform().position());
   EXPECT_NEAR(glm::distance(stowed_local, Vec3(0, 0.6f, -2)), 0, 1e-3f);
-  EXPECT_GT(std::abs(glm::dot(stowed->transform().rotation(), car.rotation())), 1 - 1e-5f);
+  EXPECT_LT(glm::dot(stowed->transform().forward(), car.forward()), -0.999f)
+      << "stowed facing the way out";
 }
 
 TEST_F(CargoBayTest, AVehicleWithoutABedLeavesTheBayWhereTheLevelPutIt) {

@@ -122,6 +122,9 @@ CARGO_BEDS = {
     "Vehicle_LivestockTruck": {"floor": (0, 0.58, -1.05), "size": (2.2, 4.4)},
     "Vehicle_BigTruck": {"floor": (0, 0.7, -1.26), "size": (2.64, 5.3)},
     "Vehicle_TractorTrailer": {"floor": (0, 0.95, -1.6), "size": (2.3, 7.6)},
+    # The off-road car and the bus carry animals on their roof racks.
+    "Vehicle_OffRoad": {"floor": (0, 1.53, -0.3), "size": (1.7, 2.0)},
+    "Vehicle_Bus": {"floor": (0, 2.63, -1.5), "size": (2.1, 6.0)},
 }
 
 
@@ -286,7 +289,8 @@ def bus():
                                              (0.7, -3.0, [0.6, 0.4, 0.7, 1])])]
     body = [mesh("Model", "bus", yellow),
             box("Bumper", (0, 0.55, 5.05), (2.5, 0.2, 0.1), DARK),
-            box("Sign", (0, 3.0, 5.02), (1.6, 0.3, 0.04), DARK)]
+            box("Sign", (0, 3.0, 5.02), (1.6, 0.3, 0.04), DARK),
+            box("RoofRack", (0, 3.1, -1.5), (2.1, 0.06, 6.0), DARK)]
     entry = door((1.28, 0.55 - r, 4.4), (0, -100, 0), group("Leaf", [
         box("Frame", (0, 1.1, -0.5), (0.06, 2.2, 1.0), DARK),
         box("Pane", (0.01, 1.3, -0.5), (0.06, 1.5, 0.8), GLASS)]))
