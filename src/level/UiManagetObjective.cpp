@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/helicopter.h"
 #include "platform/log.h"
+#include "platform/minimap.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
 #include "platform/text.h"
@@ -146,6 +147,7 @@ void UiManagetObjective::ChangeControlToTps(Transform& target) {
     camera->gameObject().SetActive(true);
     camera->SetMainTarget(&target.gameObject());
   }
+  PointMinimapAt(&target.gameObject());
 }
 
 void UiManagetObjective::ChangeControlToDrive() {
@@ -153,6 +155,7 @@ void UiManagetObjective::ChangeControlToDrive() {
   Switch(DriveControls, true);
   Switch(ThirdPersonControl, false);
   if (WalkerCamera* camera = walkerCamera.get()) camera->gameObject().SetActive(false);
+  if (const LevelManager* level = LevelManager::instace) PointMinimapAt(level->SelectedPlayer.get());
 }
 
 void UiManagetObjective::ChangeControlToHeli(Transform& target) {
@@ -165,6 +168,13 @@ void UiManagetObjective::ChangeControlToHeli(Transform& target) {
     camera->gameObject().SetActive(true);
     camera->Target = Handle<GameObject>(&target.gameObject());
   }
+  PointMinimapAt(&target.gameObject());
+}
+
+void UiManagetObjective::PointMinimapAt(GameObject* steered) {
+  const LevelManager* level = LevelManager::instace;
+  MapCanvasController* minimap = level ? level->canvasController.get() : nullptr;
+  if (minimap && steered) minimap->SetPlayer(steered);
 }
 
 void UiManagetObjective::HideGamePlay() {

@@ -57,6 +57,7 @@ class UiManagetObjective : public Component {
   void HideObjectivePannel();
   void ShowComplete();
   void ShowFail();
+  /// Each control switch also points the minimap at what the player now steers.
   void ChangeControlToTps(Transform& target);
   void ChangeControlToDrive();
   void ChangeControlToHeli(Transform& target);
@@ -83,6 +84,7 @@ class UiManagetObjective : public Component {
 
  private:
   void SetControlsAlpha(float alpha);
+  static void PointMinimapAt(GameObject* steered);
   /// The vehicle controller of the player's vehicle; nullptr, with an error line, when none.
   CarController* PlayerCar() const;
 

@@ -324,8 +324,11 @@ TEST(PauseMenu, PauseStopsGameTimeAndResumeRestartsIt) {
   EXPECT_EQ(scene.controlsAlpha(), 1);
 }
 
-TEST(ControlSwitch, EachWayOfPlayingShowsItsPanelAndCamera) {
+TEST(ControlSwitch, EachWayOfPlayingShowsItsPanelAndCameraAndTheMinimapFollowsIt) {
   LevelScene scene;
+  GameObject& level = scene.AddLevel(LevelType::Drive, 0, {0, 0, 0});
+  scene.AddObjective(level, "Drive");
+  GameObject& truck = scene.AddVehicle();
   scene.Start();
   UiManagetObjective& hud = scene.hud();
   GameObject& animal = scene.world.CreateObject("animal");
@@ -342,6 +345,7 @@ TEST(ControlSwitch, EachWayOfPlayingShowsItsPanelAndCamera) {
   EXPECT_TRUE(on(&UiManagetObjective::ThirdPersonControl));
   EXPECT_TRUE(walker_on());
   EXPECT_EQ(scene.walkerCamera->target.get(), &animal);
+  EXPECT_EQ(scene.minimap->player.get(), &animal);
 
   hud.ChangeControlToHeli(heli.transform());
   EXPECT_FALSE(on(&UiManagetObjective::ThirdPersonControl));
@@ -349,6 +353,7 @@ TEST(ControlSwitch, EachWayOfPlayingShowsItsPanelAndCamera) {
   EXPECT_TRUE(on(&UiManagetObjective::HeliControl));
   EXPECT_TRUE(heli_cam_on());
   EXPECT_EQ(scene.heliCamera->Target.get(), &heli);
+  EXPECT_EQ(scene.minimap->player.get(), &heli);
 
   hud.ChangeControlToDrive();
   EXPECT_TRUE(on(&UiManagetObjective::DriveControls));
@@ -357,6 +362,7 @@ TEST(ControlSwitch, EachWayOfPlayingShowsItsPanelAndCamera) {
   EXPECT_FALSE(walker_on());
   EXPECT_TRUE(on(&UiManagetObjective::HeliControl)) << "driving leaves the flying panel alone";
   EXPECT_TRUE(heli_cam_on());
+  EXPECT_EQ(scene.minimap->player.get(), &truck) << "back to the chosen vehicle";
 }
 
 }  // namespace
