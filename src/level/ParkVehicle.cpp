@@ -19,6 +19,26 @@ constexpr float kParkedCameraOrbit = 35;  // degrees: the camera turns to show t
 constexpr float kDoorDelay = 0.5f;        // game time after the snap
 constexpr float kUnloadTime = 2;          // game time the open door is shown before moving on
 constexpr const char* kDoorParameter = "DoorOpen";
+constexpr float kGroundProbe = 3;  // how far above and below the spot the ground is looked for
+constexpr int kMaxProbeSkips = 6;  // bodies (the vehicle itself, its load) looked past
+
+// The parking spot's position with its height changed so that the car stands on its wheels on
+// the ground under the spot: one spot serves vehicles whose roots rest at different heights.
+// The ground is the first static solid under the spot.
+Vec3 OnTheGround(const ParkVehicle& volume, Vec3 spot, const CarController& car) {
+  Physics* physics = volume.world().GetSystem<Physics>();
+  Vec3 from = spot + kVecUp * kGroundProbe;
+  float left = 2 * kGroundProbe;
+  RaycastHit hit;
+  for (int skip = 0; physics && skip <= kMaxProbeSkips; ++skip) {
+    if (!physics->Raycast(from, -kVecUp, hit, left, kAllLayers, false)) break;
+    if (!hit.collider->gameObject().GetComponentInParent<Rigidbody>())
+      return {spot.x, hit.point.y + car.wheelRadius, spot.z};
+    from = hit.point - kVecUp * 0.01f;
+    left -= hit.distance + 0.01f;
+  }
+  return spot;
+}
 
 void ReportError(const ParkVehicle& volume, const std::string& what) {
   Log::Error("ParkVehicle on '" + volume.gameObject().name() + "': " + what);
@@ -55,8 +75,8 @@ void ParkVehicle::OnTriggerEnter(Collider& other) {
                            (spot ? "it has no " + missing : "VehiclePosition is not set"));
     return;
   }
-  entering.transform().root().SetPositionAndRotation(spot->transform().position(),
-                                                     spot->transform().rotation());
+  entering.transform().root().SetPositionAndRotation(
+      OnTheGround(*this, spot->transform().position(), *car), spot->transform().rotation());
   rb = body;
   body->SetKinematic(true);
   car->SetEnabled(false);

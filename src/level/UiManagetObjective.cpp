@@ -155,7 +155,8 @@ void UiManagetObjective::ChangeControlToDrive() {
   Switch(DriveControls, true);
   Switch(ThirdPersonControl, false);
   if (WalkerCamera* camera = walkerCamera.get()) camera->gameObject().SetActive(false);
-  if (const LevelManager* level = LevelManager::instace) PointMinimapAt(level->SelectedPlayer.get());
+  if (const LevelManager* level = LevelManager::instace)
+    PointMinimapAt(level->SelectedPlayer.get());
 }
 
 void UiManagetObjective::ChangeControlToHeli(Transform& target) {

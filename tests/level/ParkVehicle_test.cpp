@@ -51,12 +51,13 @@ class ParkVehicleTest : public testing::Test {
     return objective;
   }
 
-  /// A parking volume 5 x 3 x 8 m with its marker and, off its centre and turned, its pose.
+  /// A parking volume 5 x 3 x 8 m with its marker and, off its centre and turned, its pose:
+  /// where a vehicle on wheels of the default 0.4 m rests on the floor.
   ParkVehicle& AddParking(Transform* parent) {
     GameObject& volume = AddVolume(scene.world, "ParkingPlace", kParkingCentre, {5, 3, 8}, parent);
     auto& park = volume.AddComponent<ParkVehicle>();
     GameObject& spot = scene.world.CreateObject("VehiclePosition", &volume.transform());
-    spot.transform().SetPositionAndRotation({0.5f, 0.6f, 21}, EulerToQuat({0, 90, 0}));
+    spot.transform().SetPositionAndRotation({0.5f, 0.4f, 21}, EulerToQuat({0, 90, 0}));
     park.VehiclePosition = spot;
     park.ObjectToHide = scene.world.CreateObject("Marker", &volume.transform());
     return park;
@@ -100,8 +101,11 @@ class ParkVehicleTest : public testing::Test {
   VehicleProperties* vehicle = nullptr;
 };
 
+// Exact across the ground; the height comes from a ray onto the floor, good to a few mm.
 void ExpectAtPose(const Transform& moved, const Transform& pose) {
-  EXPECT_LT(glm::distance(moved.position(), pose.position()), 1e-4f);
+  const Vec3 off = moved.position() - pose.position();
+  EXPECT_LT(glm::length(Vec2(off.x, off.z)), 1e-4f);
+  EXPECT_NEAR(off.y, 0, 5e-3f);
   EXPECT_GT(std::abs(glm::dot(moved.rotation(), pose.rotation())), 1 - 1e-6f);
 }
 
@@ -148,6 +152,20 @@ INSTANTIATE_TEST_SUITE_P(
                     ArrivalCase{"PutDownAtTheCentre", false, {0, 0.8f, 20}, 0},
                     ArrivalCase{"PutDownNearACornerTurned", false, {1.5f, 0.8f, 22.5f}, -140}),
     [](const testing::TestParamInfo<ArrivalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ParkVehicleTest, AVehicleIsParkedStandingOnItsWheelsWhateverTheirSize) {
+  GameObject& objective = AddObjective("Park the truck");
+  AddObjective("Unload");
+  ParkVehicle& park = AddParking(&objective.transform());
+  AddTruck();
+  car().wheelRadius = 0.38f;
+  Begin();
+  Teleport({0, 0.8f, 20});
+  ASSERT_TRUE(RunUntilParked(2));
+  const Vec3 spot = park.VehiclePosition->transform().position();
+  EXPECT_LT(glm::distance(vehicle->transform().position(), Vec3(spot.x, 0.38f, spot.z)), 5e-3f)
+      << "the floor under the spot, not the spot's own height, decides";
+}
 
 struct PauseCase {
   const char* name;
