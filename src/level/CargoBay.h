@@ -6,8 +6,8 @@ namespace ark {
 
 /// On a loading bay (a ParkAnimal that stows): each time its objective comes on, the bay moves
 /// behind the cargo bed of the vehicle in use and its first child, the stowing pose, onto that
-/// bed facing the bed's open end — so any vehicle the player chose carries the animal in its own bed. A vehicle without
-/// a CargoBed leaves the bay where the level placed it.
+/// bed, facing the bed's open end — so any vehicle the player chose carries the animal in its
+/// own bed. A vehicle without a CargoBed leaves the bay where the level placed it.
 class CargoBay : public Component {
  public:
   int slot = 0;        ///< the animal's place on the bed, 0 at the front
