@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/minimap.h"
 #include "platform/physics.h"
+#include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/render.h"
 #include "platform/vehicle.h"
@@ -33,6 +34,15 @@ int CheckedIndex(int stored, int first, std::size_t size, const std::string& wha
              std::to_string(first) + ".." + std::to_string(first + count - 1) + " (list of " +
              std::to_string(count) + "); using " + std::to_string(first) + " instead");
   return 0;
+}
+
+/// Index of the stored level; a store that holds none yet (a fresh install) plays the first.
+int StoredLevelIndex(std::size_t levels) {
+  if (!PlayerPrefs::HasKey(PrefsManager::CurrentLevel)) {
+    Log::Info("LevelManager: no level chosen yet (CURRENT_LEVEL); playing level 1");
+    return 0;
+  }
+  return CheckedIndex(PrefsManager::GetCurrentLevel(), 1, levels, "stored level (CURRENT_LEVEL)");
 }
 
 void PlaceAt(Transform& moved, const Transform& start) {
@@ -76,8 +86,7 @@ bool LevelManager::ChooseLevel() {
                "': Levels is empty; no challenge level is set up");
     return false;
   }
-  const int level = CheckedIndex(PrefsManager::GetCurrentLevel(), 1, Levels.size(),
-                                 "stored level (CURRENT_LEVEL)");
+  const int level = StoredLevelIndex(Levels.size());
   CurrentLevel = level;
   GameObject* object = Levels[static_cast<std::size_t>(level)].get();
   CurrentLevelProperties = object ? object->GetComponent<LevelProperties>() : nullptr;

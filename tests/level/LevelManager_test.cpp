@@ -125,6 +125,19 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredOutOfRange{"VehiclePastTheEnd", 1, 2, "SELECTEDPlayer) 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LevelManagerSetUp, AFreshStorePlaysTheFirstLevelWithoutAnError) {
+  LogCapture log;
+  LevelScene scene;
+  GameObject& first = scene.AddLevel(LevelType::Drive, 1);
+  scene.AddLevel(LevelType::Drive, 1);
+  scene.AddVehicle();
+  PlayerPrefs::DeleteKey(PrefsManager::CurrentLevel);
+  scene.Start();
+  EXPECT_TRUE(first.activeSelf());
+  EXPECT_EQ(scene.manager().CurrentLevel, 0);
+  EXPECT_FALSE(log.ContainsError("CURRENT_LEVEL"));
+}
+
 TEST(LevelManagerSetUp, EmptyListsSetNothingUp) {
   {
     LogCapture log;
