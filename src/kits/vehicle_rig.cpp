@@ -74,9 +74,25 @@ void VehicleRig::Build(BulletPhysics& physics, btRigidBody& chassis) {
     const bool front = i < 2;
     const btVector3 mount(i % 2 == 0 ? -half_track : half_track, owner.wheelMountHeight,
                           front ? owner.frontAxle : owner.rearAxle);
-    vehicle_->addWheel(mount, down, axle, owner.suspensionRestLength, owner.wheelRadius, tuning,
-                       front);
+    ClearContact(vehicle_->addWheel(mount, down, axle, owner.suspensionRestLength,
+                                    owner.wheelRadius, tuning, front));
   }
+}
+
+void VehicleRig::ClearContact(btWheelInfo& wheel) {
+  // Bullet leaves a new wheel's contact state unset until its first update, but the first
+  // step reads the suspension force for the grip limit: left alone, stale memory decides how
+  // the car moves off, and a replay of the same run drives differently.
+  btWheelInfo::RaycastInfo& contact = wheel.m_raycastInfo;
+  contact.m_contactNormalWS = contact.m_contactPointWS = btVector3(0, 0, 0);
+  contact.m_hardPointWS = contact.m_wheelDirectionWS = contact.m_wheelAxleWS = btVector3(0, 0, 0);
+  contact.m_suspensionLength = owner.suspensionRestLength;
+  contact.m_isInContact = false;
+  contact.m_groundObject = nullptr;
+  wheel.m_wheelsSuspensionForce = 0;
+  wheel.m_skidInfo = 1;
+  wheel.m_clippedInvContactDotSuspension = 1;
+  wheel.m_suspensionRelativeVelocity = 0;
 }
 
 void VehicleRig::Tune() {

@@ -49,6 +49,7 @@ struct VehicleRig {
  private:
   btRigidBody* ChassisBody(BulletPhysics& physics) const;
   void Build(BulletPhysics& physics, btRigidBody& chassis);
+  void ClearContact(btWheelInfo& wheel);
   void Tune();
   void ApplyCommands(float dt);
   void ApplyAntiRoll(float dt);
