@@ -160,13 +160,18 @@ def pickup():
     return vehicle("Vehicle_Pickup", body, colliders, controller, tailgate, 1500, 0.8)
 
 
-def truck_colliders(scale, radius):
-    """The truck model's frame, cab and bed walls, scaled and put in the vehicle's frame."""
+def truck_colliders(scale, radius, side_top=2.325):
+    """The truck model's frame, cab and bed walls, scaled and put in the vehicle's frame. The
+    side walls reach `side_top` (model units, before scaling): up to the top of the rails, so
+    that the walker camera keeps in front of them instead of looking through from outside."""
     def at(center, size):
         return solid((center[0] * scale, center[1] * scale - radius, center[2] * scale),
                      [s * scale for s in size])
+    wall_bottom = 1.075
+    wall = ((wall_bottom + side_top) / 2, side_top - wall_bottom)
     return [at((0, 0.815, -0.2), (2.2, 0.53, 6.8)), at((0, 1.95, 2.35), (2.4, 2.05, 2.1)),
-            at((-1.15, 1.7, -1.05), (0.1, 1.25, 4.5)), at((1.15, 1.7, -1.05), (0.1, 1.25, 4.5)),
+            at((-1.15, wall[0], -1.05), (0.1, wall[1], 4.5)),
+            at((1.15, wall[0], -1.05), (0.1, wall[1], 4.5)),
             at((0, 1.7, 1.15), (2.4, 1.25, 0.1))]
 
 
@@ -187,7 +192,7 @@ def livestock_truck():
                                 coastBrakeForce=2500, maxSteerAngle=32, highSpeedSteerAngle=7,
                                 highSpeedKmh=70, steerSpeed=120, wheelGrip=2.4, antiRoll=30000,
                                 rollInfluence=0.05, fuelConsumptionRate=0.25)
-    return vehicle("Vehicle_LivestockTruck", body, truck_colliders(1, r), controller, ramp,
+    return vehicle("Vehicle_LivestockTruck", body, truck_colliders(1, r, 3.04), controller, ramp,
                    4500, 0.9)
 
 
@@ -209,7 +214,7 @@ def big_truck():
                                 coastBrakeForce=4000, maxSteerAngle=30, highSpeedSteerAngle=6,
                                 highSpeedKmh=60, steerSpeed=100, wheelGrip=2.4, antiRoll=50000,
                                 rollInfluence=0.04, fuelConsumptionRate=0.35)
-    return vehicle("Vehicle_BigTruck", body, truck_colliders(s, r), controller, tailgate,
+    return vehicle("Vehicle_BigTruck", body, truck_colliders(s, r, 3.225 / s), controller, tailgate,
                    7000, 1.0)
 
 
