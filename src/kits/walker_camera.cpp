@@ -17,6 +17,11 @@ namespace {
 
 constexpr float kFollowArc = 90;  // headings within this of the camera's are followed [degrees]
 constexpr float kWallGap = 0.2f;  // kept between the camera and what hides the target [Units: m]
+// Something low behind the target (a cab, a fence) is looked over: the camera tilts down by up
+// to this much more, in steps, before it pulls in. [degrees]
+constexpr float kMaxLift = 30;
+constexpr float kLiftStep = 10;
+constexpr float kLiftSharpness = 4;  // [Units: 1/s]
 
 }  // namespace
 
@@ -65,6 +70,7 @@ void WalkerCamera::Snap(const GameObject& to) {
   yaw_ = walker::YawOf(to.transform().forward(), yaw_);
   switch_left_ = 0;
   placed_ = true;
+  lift_ = -1;  // taken at once by the next pose
 }
 
 Vec3 WalkerCamera::Pivot(const GameObject& of) const {
@@ -78,9 +84,22 @@ WalkerCamera::Pose WalkerCamera::Follow(const GameObject& of, float dt) {
   // player holds "back". Only a target heading away is followed round.
   const float turn = walker::DeltaAngle(yaw_, walker::YawOf(of.transform().forward(), yaw_));
   if (std::abs(turn) < kFollowArc) yaw_ += turn * walker::Approach(turnSharpness, dt);
-  const Quat rotation = EulerToQuat({pitch, yaw_, 0});
+  const float needed = LiftNeeded(of);
+  lift_ = lift_ < 0 ? needed : glm::mix(lift_, needed, walker::Approach(kLiftSharpness, dt));
+  const Quat rotation = EulerToQuat({pitch + lift_, yaw_, 0});
   const Vec3 behind = pivot_ - rotation * kVecForward * distance;
   return {Unobstructed(of, pivot_, behind), rotation};
+}
+
+float WalkerCamera::LiftNeeded(const GameObject& of) const {
+  Physics* physics = world().GetSystem<Physics>();
+  if (!physics) return 0;
+  RaycastHit hit;
+  for (float lift = 0; lift <= kMaxLift; lift += kLiftStep) {
+    const Vec3 way = -(EulerToQuat({pitch + lift, yaw_, 0}) * kVecForward * distance);
+    if (!walker::CastPast(*physics, of.transform(), pivot_, way, distance, hit)) return lift;
+  }
+  return 0;  // nothing to see over: the camera pulls in instead
 }
 
 Vec3 WalkerCamera::Unobstructed(const GameObject& of, Vec3 pivot, Vec3 wanted) const {

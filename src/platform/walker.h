@@ -133,7 +133,8 @@ class WalkerInput : public Component {
 /// the target heads away from it (less than 90 degrees off the camera's heading) and holds its
 /// heading while the target comes toward it. A new target is reached over `switchTime` seconds
 /// instead of by a cut. Switched off and on again, it starts afresh behind its target: the
-/// target has usually been carried elsewhere meanwhile (an animal stowed in a vehicle).
+/// target has usually been carried elsewhere meanwhile (an animal stowed in a vehicle). Behind
+/// something low it looks down over it; behind a wall too high for that it pulls in.
 class WalkerCamera : public Component {
  public:
   Handle<GameObject> target;
@@ -161,9 +162,12 @@ class WalkerCamera : public Component {
   Vec3 Pivot(const GameObject& of) const;
   Pose Follow(const GameObject& of, float dt);
   Vec3 Unobstructed(const GameObject& of, Vec3 pivot, Vec3 wanted) const;
+  /// Extra downward tilt that clears the view back to the target; 0 when none does.
+  float LiftNeeded(const GameObject& of) const;
 
   Vec3 pivot_{0, 0, 0};
   float yaw_ = 0;
+  float lift_ = -1;  // extra tilt now [degrees]; negative until the first pose
   bool placed_ = false;
   Vec3 from_position_{0, 0, 0};
   Quat from_rotation_ = kQuatIdentity;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../engine/physics_test_scene.h"
 #include "platform/walker.h"
 #include "platform/world.h"
@@ -87,12 +89,27 @@ TEST_F(WalkerCameraTest, SwitchedBackOnItStartsBehindTheTargetWhereverItIsNow) {
   ExpectNear(camera.transform().position(), Behind(a), 1e-3f);
 }
 
-TEST_F(WalkerCameraTest, PullsInFrontOfAWallBehindTheTarget) {
-  physics_test::Box(world, "wall", {0, 2, -3}, {10, 6, 0.2f});
+TEST_F(WalkerCameraTest, PullsInFrontOfAWallTooHighToLookOver) {
+  physics_test::Box(world, "wall", {0, 10, -3}, {10, 20, 0.2f});
   rig->SetMainTarget(&a);
   world.Step(0.02f);
   EXPECT_GT(camera.transform().position().z, -3 + 0.1f);
   EXPECT_LT(camera.transform().position().z, 0);
+}
+
+TEST_F(WalkerCameraTest, LooksDownOverSomethingLowBehindTheTarget) {
+  physics_test::Box(world, "cab", {0, 1.25f, -3}, {10, 2.5f, 2});  // a truck cab's height
+  rig->SetMainTarget(&a);
+  world.Step(0.02f);
+  const Vec3 at = camera.transform().position();
+  EXPECT_NEAR(glm::distance(at, a.transform().position() + kVecUp * rig->height), rig->distance,
+              1e-3f)
+      << "kept its distance";
+  EXPECT_GT(at.y, 2.5f) << "above the cab";
+  EXPECT_GT(-camera.transform().forward().y, std::sin(glm::radians(rig->pitch + 1)))
+      << "looking down more steeply";
+  world.Step(0.02f);
+  ExpectNear(camera.transform().position(), at, 1e-3f);  // and stays there
 }
 
 }  // namespace
