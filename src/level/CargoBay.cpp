@@ -35,7 +35,7 @@ void CargoBay::OnEnable() {
                     floor.z + length / 2 - room * (static_cast<float>(slot) + 0.5f)};
   // Stowed facing the open end: released, the animal looks at its way out, and the walker
   // camera behind it clears the cab instead of peering in through the tailgate rails.
-  const Quat toward_tail = car.rotation() * glm::angleAxis(glm::pi<float>(), kVecUp);
+  const Quat toward_tail = car.rotation() * EulerToQuat({0, 180, 0});
   transform().GetChild(0)->SetPositionAndRotation(car.TransformPoint(stowed), toward_tail);
 }
 

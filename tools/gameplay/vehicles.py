@@ -178,8 +178,10 @@ def truck_colliders(scale, radius, side_top=2.325):
 def livestock_truck():
     red = [0.72, 0.2, 0.16, 1]
     r = 0.5
-    rails = [box(f"Rail{side}{i}", (s * 1.17, 2.55 + 0.22 * i, -1.05), (0.08, 0.1, 4.5), WOOD)
-             for side, s in (("L", -1), ("R", 1)) for i in range(3)]
+    rail_y = [2.55 + 0.22 * i for i in range(3)]
+    rail_top = round(rail_y[-1] + 0.1 / 2, 4)
+    rails = [box(f"Rail{side}{i}", (s * 1.17, y, -1.05), (0.08, 0.1, 4.5), WOOD)
+             for side, s in (("L", -1), ("R", 1)) for i, y in enumerate(rail_y)]
     posts = [box(f"Post{side}{i}", (s * 1.17, 2.6, z), (0.1, 0.55, 0.1), WOOD)
              for side, s in (("L", -1), ("R", 1)) for i, z in enumerate((-3.25, -1.05, 1.15))]
     body = [mesh("Model", "truck", red)] + rails + posts
@@ -192,7 +194,7 @@ def livestock_truck():
                                 coastBrakeForce=2500, maxSteerAngle=32, highSpeedSteerAngle=7,
                                 highSpeedKmh=70, steerSpeed=120, wheelGrip=2.4, antiRoll=30000,
                                 rollInfluence=0.05, fuelConsumptionRate=0.25)
-    return vehicle("Vehicle_LivestockTruck", body, truck_colliders(1, r, 3.04), controller, ramp,
+    return vehicle("Vehicle_LivestockTruck", body, truck_colliders(1, r, rail_top), controller, ramp,
                    4500, 0.9)
 
 
@@ -202,6 +204,7 @@ def big_truck():
     r = 0.5 * s
     hoops = [box(f"Hoop{i}", (0, 3.2, z), (2.9, 0.08, 0.08), STEEL)
              for i, z in enumerate((-3.6, -2.3, -1.0, 0.3, 1.4))]
+    upright_top = 3.0 + 0.45 / 2
     uprights = [box(f"Upright{side}{i}", (x * 1.4, 3.0, z), (0.08, 0.45, 0.08), STEEL)
                 for side, x in (("L", -1), ("R", 1))
                 for i, z in enumerate((-3.6, -2.3, -1.0, 0.3, 1.4))]
@@ -214,7 +217,7 @@ def big_truck():
                                 coastBrakeForce=4000, maxSteerAngle=30, highSpeedSteerAngle=6,
                                 highSpeedKmh=60, steerSpeed=100, wheelGrip=2.4, antiRoll=50000,
                                 rollInfluence=0.04, fuelConsumptionRate=0.35)
-    return vehicle("Vehicle_BigTruck", body, truck_colliders(s, r, 3.225 / s), controller, tailgate,
+    return vehicle("Vehicle_BigTruck", body, truck_colliders(s, r, upright_top / s), controller, tailgate,
                    7000, 1.0)
 
 
