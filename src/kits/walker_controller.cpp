@@ -136,8 +136,11 @@ Vec3 WalkerController::Slide(const Capsule& capsule, Vec3 motion) const {
 bool WalkerController::NearestWall(const Capsule& capsule, Vec3 direction, float reach,
                                    RaycastHit& hit) const {
   Physics& physics = Physics::Get(world());
+  // The highest ray, just under the top, sees an overhang (a truck bed's edge) that the
+  // capsule's top would run into: met, it is slid along like any wall.
   const float heights[] = {std::min(stepOffset + kSkin, capsule.height - capsule.radius),
-                           capsule.height / 2, capsule.height - capsule.radius};
+                           capsule.height / 2, capsule.height - capsule.radius,
+                           capsule.height - kSkin};
   bool found = false;
   for (float h : heights) {
     RaycastHit probe;

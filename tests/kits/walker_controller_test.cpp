@@ -127,14 +127,24 @@ TEST_F(WalkerControllerTest, DoesNotPassThroughObstacles) {
 }
 
 TEST_F(WalkerControllerTest, SlidesAlongAWallItMeetsAtASlant) {
-  Floor(world);
-  Box(world, "wall", {0, 1.5f, 3}, {20, 3, 0.2f});
-  WalkerController& walker = Walker({0, 0, 0});
-  walker.turnSpeed = 10000;
-  walker.Move(glm::normalize(Vec3(1, 0, 1)), false);
-  Simulate(world, 4);
-  EXPECT_LE(Position(walker).z, 3 - 0.1f - 0.4f + 0.01f);
-  EXPECT_GT(Position(walker).x, 3);  // it kept going along the wall
+  // The default capsule is 1.6 m tall; the overhang's underside clears its three lower rays.
+  const WallCase cases[] = {
+      {"wall", {0, 1.5f, 3}, {20, 3, 0.2f}, 3 - 0.1f - 0.4f},
+      {"overhang at head height", {0, 2.25f, 3.5f}, {20, 1.5f, 1}, 3 - 0.4f},
+  };
+  for (const WallCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    World local;
+    Floor(local);
+    Box(local, "obstacle", c.center, c.size);
+    GameObject& animal = local.CreateObject("Cow");
+    WalkerController& walker = animal.AddComponent<WalkerController>();
+    walker.turnSpeed = 10000;
+    walker.Move(glm::normalize(Vec3(1, 0, 1)), false);
+    Simulate(local, 4);
+    EXPECT_LE(Position(walker).z, c.furthest_z + 0.01f);
+    EXPECT_GT(Position(walker).x, 3) << "kept going along it";
+  }
 }
 
 TEST_F(WalkerControllerTest, FollowsASlopeUpAndDown) {
