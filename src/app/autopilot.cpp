@@ -20,9 +20,11 @@ constexpr float kWalkReach = 0.7f;  // a corner counts as passed this close [Uni
 constexpr float kDriveReach = 5;    // [Units: m]
 constexpr float kRoadJoin = 40;     // how far off the road an end may lie [Units: m]
 constexpr float kWalkJoin = 10;     // [Units: m]
-constexpr float kGoalMoved = 1;     // a goal moved this far needs a new route [Units: m]
-constexpr float kProgress = 1;      // progress that resets the jam watch [Units: m]
-constexpr float kRunUp = 12;        // straight run into a parking pose [Units: m]
+// A goal moved this far, seen from above, needs a new route: the route ends on the mesh, below
+// a goal that stands higher (a pen's middle). [Units: m]
+constexpr float kGoalMoved = 1;
+constexpr float kProgress = 1;  // progress that resets the jam watch [Units: m]
+constexpr float kRunUp = 12;    // straight run into a parking pose [Units: m]
 // Scaled game time without progress before backing out of a jam, the time spent backing out,
 // and the time between two route plans. [Units: s]
 constexpr double kStallTime = 5;
@@ -88,7 +90,7 @@ PilotInput Autopilot::Steer(const PilotGoal& goal) {
 void Autopilot::KeepRoute(const PilotGoal& goal, int area_mask, float join_distance) {
   const double now = world_.time().time();
   const bool same = route_.planned() && route_mode_ == goal.mode && pilot_.get() == goal.pilot &&
-                    glm::distance(route_.goal(), goal.point) < kGoalMoved;
+                    FlatDistance(route_.goal(), goal.point) < kGoalMoved;
   if (same && now - planned_at_ < kReplanTime) return;
   if (!same) {
     best_remaining_ = std::numeric_limits<float>::max();

@@ -151,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutopilotGameplayTest,
                          testing::Values(GameplayCase{"Level1", 1, 1}, GameplayCase{"Level2", 2, 0},
                                          GameplayCase{"Level3", 3, 2}, GameplayCase{"Level4", 4, 3},
                                          GameplayCase{"Level5", 5, 1},
+                                         // the sheep comes down beside the big truck's bed
+                                         GameplayCase{"Level5BigTruck", 5, 2},
                                          GameplayCase{"FreeRoam", 0, 3}),
                          [](const testing::TestParamInfo<GameplayCase>& info) {
                            return info.param.name;
