@@ -1,4 +1,4 @@
-// Scene queries: overlap spheres and ray casts.
+// Scene queries: overlap spheres, sphere penetration and ray casts.
 
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
@@ -78,6 +78,27 @@ class AnyContact : public btCollisionWorld::ContactResultCallback {
     return 0;
   }
   bool touches = false;
+};
+
+// The deepest point where the probe (object 0 or 1 of a pair) reaches into the other shape,
+// with the way out for the probe.
+class DeepestContact : public btCollisionWorld::ContactResultCallback {
+ public:
+  explicit DeepestContact(const btCollisionObject& probe) : probe_(probe) {}
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (point.getDistance() >= std::min<btScalar>(deepest, 0)) return 0;
+    deepest = point.getDistance();
+    // The normal stands on the second object and points toward the first.
+    const bool probe_first = first->getCollisionObject() == &probe_;
+    way_out = probe_first ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+    return 0;
+  }
+  btScalar deepest = 0;
+  btVector3 way_out{0, 0, 0};
+
+ private:
+  const btCollisionObject& probe_;
 };
 
 // The ray's nearest hit among the colliders the query asks for.
@@ -190,6 +211,39 @@ bool BulletPhysics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float 
   hit.point = origin + unit * hit.distance;
   hit.normal = ToVec(nearest.normal.normalized());
   hit.collider = nearest.collider;
+  return true;
+}
+
+bool BulletPhysics::SpherePenetration(Vec3 center, float radius, const Collider& collider,
+                                      Vec3& way_out, float& depth) {
+  if (!IsFinite(center) || !std::isfinite(radius) || radius <= 0) return false;
+  SyncFresh();
+  const auto found = collider_index_.find(&collider);
+  if (found == collider_index_.end()) return false;
+  const ColliderRecord& record = *found->second;
+  const btCollisionShape* shape = nullptr;
+  btTransform frame;
+  if (record.object) {
+    shape = record.object->getCollisionShape();
+    frame = record.object->getWorldTransform();
+  } else if (record.body && record.body->body && record.child_index >= 0) {
+    shape = record.body->compound->getChildShape(record.child_index);
+    frame = record.body->body->getWorldTransform() *
+            record.body->compound->getChildTransform(record.child_index);
+  }
+  if (!shape) return false;
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  btCollisionObject target;
+  target.setCollisionShape(const_cast<btCollisionShape*>(shape));
+  target.setWorldTransform(frame);
+  DeepestContact contact(probe);
+  world_.contactPairTest(&probe, &target, contact);
+  if (contact.deepest >= 0 || contact.way_out.length2() < 1e-12f) return false;
+  way_out = ToVec(contact.way_out.normalized());
+  depth = -contact.deepest;
   return true;
 }
 

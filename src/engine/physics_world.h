@@ -34,6 +34,8 @@ class BulletPhysics final : public Physics {
                                        bool include_triggers) override;
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float max_distance, LayerMask mask,
                bool include_triggers) override;
+  bool SpherePenetration(Vec3 center, float radius, const Collider& collider, Vec3& way_out,
+                         float& depth) override;
 
   void FixedStep(float dt) override;
   void AfterFixedStep() override;

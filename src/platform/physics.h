@@ -131,6 +131,11 @@ class Physics : public WorldSystem {
   virtual std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
                                                LayerMask mask = kAllLayers,
                                                bool include_triggers = true) = 0;
+  /// How the sphere overlaps `collider` where it stands: the way out (a unit vector that moves
+  /// the sphere clear soonest) and how far along it; false when they do not overlap or the
+  /// collider is not in the physics.
+  virtual bool SpherePenetration(Vec3 center, float radius, const Collider& collider, Vec3& way_out,
+                                 float& depth) = 0;
   /// The nearest collider along the ray within `max_distance`; false when there is none.
   /// A ray that starts inside a shape does not hit that shape.
   virtual bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,

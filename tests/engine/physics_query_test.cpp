@@ -89,6 +89,48 @@ TEST_F(PhysicsQueryTest, QueriesSeeOnlyLiveCollidersWhereCodeLastPutThem) {
   EXPECT_TRUE(physics.OverlapSphere({0, 0, 0}, 3).empty());
 }
 
+TEST_F(PhysicsQueryTest, SpherePenetrationGivesTheWayOutOfEachShape) {
+  GameObject& floor = Box(world, "floor", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject& post = Box(world, "post", {5, 1, 0}, {0.2f, 2, 0.2f});
+  GameObject& truck = world.CreateObject("truck");
+  truck.AddComponent<Rigidbody>().isKinematic = true;
+  GameObject& bed = Box(world, "bed", {0, 0, 0}, {2, 0.5f, 4});
+  bed.transform().SetParent(&truck.transform());
+  bed.transform().SetLocalPosition({0, 1, 0});
+  truck.transform().SetPosition({-5, 0, 0});  // the bed's underside at y = 0.75
+  world.Step(0.02f);
+  struct Case {
+    const char* name;
+    const GameObject& shape;
+    Vec3 center;
+    Vec3 way_out;
+    float depth;  // 0: no overlap
+  };
+  // Depths to a centimetre: Bullet rounds a box's edges by its collision margin.
+  const Case cases[] = {
+      {"resting 0.1 m deep in the floor", floor, {3, 0.3f, 3}, {0, 1, 0}, 0.1f},
+      {"against a post's side", post, {4.75f, 1, 0}, {-1, 0, 0}, 0.25f},
+      {"at a post's corner",
+       post,
+       {5.3f, 1, 0.3f},
+       glm::normalize(Vec3(1, 0, 1)),
+       0.4f - glm::length(Vec2(0.2f, 0.2f))},
+      {"under a body part", bed, {-5, 0.5f, 0}, {0, -1, 0}, 0.15f},
+      {"clear of the post", post, {4, 1, 0}, {0, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vec3 way_out{0, 0, 0};
+    float depth = 0;
+    const bool overlaps = physics.SpherePenetration(
+        c.center, 0.4f, *c.shape.GetComponent<BoxCollider>(), way_out, depth);
+    EXPECT_EQ(overlaps, c.depth > 0);
+    if (!overlaps) continue;
+    ExpectNear(way_out, c.way_out, 1e-3f);
+    EXPECT_NEAR(depth, c.depth, 0.01f);
+  }
+}
+
 class PhysicsRaycastTest : public PhysicsQueryTest {
  protected:
   // A 20 m road surface (top at y = 0) with a 2 m square hole in the middle.
