@@ -2,6 +2,7 @@
 // falling, all on a kinematic capsule placed by code each fixed step.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "kits/walker_math.h"
@@ -15,9 +16,11 @@
 namespace ark {
 namespace {
 
-constexpr float kSkin = 0.02f;       // gap kept to walls and left by casts [Units: m]
-constexpr int kSlideIterations = 3;  // a corner takes two slides; one more for safety
-constexpr float kMinFacing = 0.2f;   // walls met flatter than this count as met at this slant
+constexpr float kSkin = 0.02f;        // gap kept to walls and left by casts [Units: m]
+constexpr int kSlideIterations = 3;   // a corner takes two slides; one more for safety
+constexpr float kMinFacing = 0.2f;    // walls met flatter than this count as met at this slant
+constexpr float kMinSideways = 0.5f;  // flat part of a way out that is stepped along
+constexpr float kMaxPush = 0.2f;      // the most a step back out of an overlap moves [Units: m]
 constexpr const char* kMagnitudeParameter = "InputMagnitude";
 
 bool Steep(Vec3 normal, float max_slope_degrees) {
@@ -126,11 +129,39 @@ Vec3 WalkerController::Slide(const Capsule& capsule, Vec3 motion) const {
     motion = direction * (length - free);
     motion -= normal * glm::dot(motion, normal);
   }
-  // Rays see lines only: a post or an edge between them shows up as a new overlap instead.
+  // Rays see lines only: a post or a corner between them shows up as a new overlap instead.
+  // The capsule steps back out of it sideways, and so slides round a corner; what it still
+  // overlaps after that stops the move.
   const std::vector<Collider*> before = Overlaps(capsule);
+  at.feet += PushOut(at, before);
   for (Collider* now : Overlaps(at))
     if (std::find(before.begin(), before.end(), now) == before.end()) return capsule.feet;
   return at.feet;
+}
+
+Vec3 WalkerController::PushOut(const Capsule& capsule, const std::vector<Collider*>& before) const {
+  Physics& physics = Physics::Get(world());
+  Vec3 push{0, 0, 0};
+  for (Collider* now : Overlaps(capsule)) {
+    if (std::find(before.begin(), before.end(), now) != before.end()) continue;
+    float deepest = 0;
+    Vec3 way{0, 0, 0};
+    for (const Vec3 center : SphereCenters(capsule)) {
+      Vec3 out;
+      float depth = 0;
+      if (!physics.SpherePenetration(center, capsule.radius, *now, out, depth)) continue;
+      // Only a way out that leads mostly sideways is walked; one straight up or down is not.
+      const Vec3 flat = walker::Flat(out);
+      if (glm::length(flat) < kMinSideways) continue;
+      const float sideways = depth / glm::length(flat);
+      if (sideways > deepest) {
+        deepest = sideways;
+        way = glm::normalize(flat);
+      }
+    }
+    if (deepest > 0) push += way * std::min(deepest + kSkin, kMaxPush);
+  }
+  return push;
 }
 
 bool WalkerController::NearestWall(const Capsule& capsule, Vec3 direction, float reach,
@@ -153,15 +184,18 @@ bool WalkerController::NearestWall(const Capsule& capsule, Vec3 direction, float
   return found;
 }
 
-std::vector<Collider*> WalkerController::Overlaps(const Capsule& capsule) const {
+std::array<Vec3, 2> WalkerController::SphereCenters(const Capsule& capsule) const {
   // The lower sphere rides a step's height up, so walkable ground below never counts.
-  Physics& physics = Physics::Get(world());
   const float top = capsule.height - capsule.radius;
   const float low = std::min(stepOffset + capsule.radius, top);
+  return {capsule.feet + kVecUp * low, capsule.feet + kVecUp * top};
+}
+
+std::vector<Collider*> WalkerController::Overlaps(const Capsule& capsule) const {
+  Physics& physics = Physics::Get(world());
   std::vector<Collider*> found;
-  for (float h : {low, top})
-    for (Collider* c :
-         walker::OverlapPast(physics, transform(), capsule.feet + kVecUp * h, capsule.radius))
+  for (const Vec3 center : SphereCenters(capsule))
+    for (Collider* c : walker::OverlapPast(physics, transform(), center, capsule.radius))
       if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
   return found;
 }

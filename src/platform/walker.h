@@ -11,6 +11,7 @@
 // enabled it gives its object a CapsuleCollider standing on the object's origin if it has none,
 // and makes its Rigidbody (added if missing) kinematic, without gravity or rotation.
 
+#include <array>
 #include <vector>
 
 #include "platform/component.h"
@@ -60,7 +61,11 @@ class WalkerController : public Component {
   void Turn(float dt);
   Vec3 Slide(const Capsule& capsule, Vec3 motion) const;
   bool NearestWall(const Capsule& capsule, Vec3 direction, float reach, RaycastHit& hit) const;
+  /// The two spheres that stand for the capsule in overlap tests.
+  std::array<Vec3, 2> SphereCenters(const Capsule& capsule) const;
   std::vector<Collider*> Overlaps(const Capsule& capsule) const;
+  /// The sideways move that takes the capsule out of what it overlaps and `before` did not.
+  Vec3 PushOut(const Capsule& capsule, const std::vector<Collider*>& before) const;
   Vec3 Settle(const Capsule& capsule, float dt);
   void PublishMagnitude();
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "../engine/physics_test_scene.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
@@ -107,23 +110,33 @@ struct WallCase {
   float furthest_z;  // the capsule (radius 0.4) touching the obstacle's near side
 };
 
-TEST_F(WalkerControllerTest, DoesNotPassThroughObstacles) {
-  const WallCase cases[] = {
-      {"thin wall ahead", {0, 1.5f, 3}, {10, 3, 0.1f}, 3 - 0.05f - 0.4f},
-      {"post beside the axis rays", {0.3f, 1.5f, 3}, {0.1f, 3, 0.1f}, 3 - 0.05f - 0.31f},
-  };
-  for (const WallCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    World local;
-    Box(local, "floor", {0, -0.5f, 0}, {40, 1, 40});
-    Box(local, "obstacle", c.center, c.size);
-    GameObject& animal = local.CreateObject("Cow");
-    WalkerController& walker = animal.AddComponent<WalkerController>();
-    walker.Move({0, 0, 1}, true);
-    Simulate(local, 3);  // would be 15 m away without the obstacle
-    EXPECT_LE(animal.transform().position().z, c.furthest_z + 0.01f);
-    EXPECT_GT(animal.transform().position().z, c.furthest_z - 0.15f);
+TEST_F(WalkerControllerTest, DoesNotPassThroughAThinWall) {
+  Floor(world);
+  Box(world, "wall", {0, 1.5f, 3}, {10, 3, 0.1f});
+  WalkerController& walker = Walker({0, 0, 0});
+  walker.Move({0, 0, 1}, true);
+  Simulate(world, 3);  // would be 15 m away without the wall
+  const float touching = 3 - 0.05f - 0.4f;
+  EXPECT_LE(Position(walker).z, touching + 0.01f);
+  EXPECT_GT(Position(walker).z, touching - 0.15f);
+}
+
+TEST_F(WalkerControllerTest, EdgesRoundAPostItMeetsOffCentre) {
+  // A 0.1 m post 0.3 m to the right of the path: between the axis rays, inside the capsule.
+  Floor(world);
+  Box(world, "post", {0.3f, 1.5f, 3}, {0.1f, 3, 0.1f});
+  WalkerController& walker = Walker({0, 0, 0});
+  walker.Move({0, 0, 1}, false);
+  float nearest = 1e9f;
+  for (int frame = 0; frame < 200; ++frame) {
+    world.Step(0.02f);
+    const Vec3 at = Position(walker);
+    const Vec2 off{std::max(std::abs(at.x - 0.3f) - 0.05f, 0.0f),
+                   std::max(std::abs(at.z - 3) - 0.05f, 0.0f)};
+    nearest = std::min(nearest, glm::length(off));
   }
+  EXPECT_GT(Position(walker).z, 5) << "went on past the post";
+  EXPECT_GT(nearest, 0.4f - 0.01f) << "never inside it";
 }
 
 TEST_F(WalkerControllerTest, SlidesAlongAWallItMeetsAtASlant) {
@@ -145,6 +158,19 @@ TEST_F(WalkerControllerTest, SlidesAlongAWallItMeetsAtASlant) {
     EXPECT_LE(Position(walker).z, c.furthest_z + 0.01f);
     EXPECT_GT(Position(walker).x, 3) << "kept going along it";
   }
+}
+
+TEST_F(WalkerControllerTest, GoesRoundACornerThatOnlyItsSideMeets) {
+  // Walking diagonally past a corner 0.25 m to the left of its path: the axis rays pass it,
+  // the capsule (radius 0.4) would clip it.
+  Floor(world);
+  Box(world, "block", {-3.7f, 1.5f, 3.48f}, {12.6f, 3, 1.05f});  // corner at (2.6, 2.955)
+  WalkerController& walker = Walker({0, 0, 0});
+  walker.turnSpeed = 10000;
+  walker.Move(glm::normalize(Vec3(1, 0, 1)), false);
+  Simulate(world, 4);
+  EXPECT_GT(Position(walker).x, 4.5f) << "it went on past the corner";
+  EXPECT_GT(Position(walker).z, 3.5f);
 }
 
 TEST_F(WalkerControllerTest, FollowsASlopeUpAndDown) {
