@@ -133,17 +133,25 @@ Vec3 WalkerController::Slide(const Capsule& capsule, Vec3 motion) const {
   // The capsule steps back out of it sideways, and so slides round a corner; what it still
   // overlaps after that stops the move.
   const std::vector<Collider*> before = Overlaps(capsule);
-  at.feet += PushOut(at, before);
-  for (Collider* now : Overlaps(at))
-    if (std::find(before.begin(), before.end(), now) == before.end()) return capsule.feet;
-  return at.feet;
+  const std::vector<Collider*> met = NewOverlaps(at, before);
+  if (met.empty()) return at.feet;
+  at.feet += PushOut(at, met);
+  return NewOverlaps(at, before).empty() ? at.feet : capsule.feet;
 }
 
-Vec3 WalkerController::PushOut(const Capsule& capsule, const std::vector<Collider*>& before) const {
+std::vector<Collider*> WalkerController::NewOverlaps(const Capsule& capsule,
+                                                     const std::vector<Collider*>& before) const {
+  std::vector<Collider*> found = Overlaps(capsule);
+  std::erase_if(found, [&](const Collider* c) {
+    return std::find(before.begin(), before.end(), c) != before.end();
+  });
+  return found;
+}
+
+Vec3 WalkerController::PushOut(const Capsule& capsule, const std::vector<Collider*>& met) const {
   Physics& physics = Physics::Get(world());
   Vec3 push{0, 0, 0};
-  for (Collider* now : Overlaps(capsule)) {
-    if (std::find(before.begin(), before.end(), now) != before.end()) continue;
+  for (Collider* now : met) {
     float deepest = 0;
     Vec3 way{0, 0, 0};
     for (const Vec3 center : SphereCenters(capsule)) {

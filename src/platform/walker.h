@@ -64,8 +64,11 @@ class WalkerController : public Component {
   /// The two spheres that stand for the capsule in overlap tests.
   std::array<Vec3, 2> SphereCenters(const Capsule& capsule) const;
   std::vector<Collider*> Overlaps(const Capsule& capsule) const;
-  /// The sideways move that takes the capsule out of what it overlaps and `before` did not.
-  Vec3 PushOut(const Capsule& capsule, const std::vector<Collider*>& before) const;
+  /// What the capsule overlaps that is not in `before`.
+  std::vector<Collider*> NewOverlaps(const Capsule& capsule,
+                                     const std::vector<Collider*>& before) const;
+  /// The sideways move that takes the capsule out of the colliders it has `met`.
+  Vec3 PushOut(const Capsule& capsule, const std::vector<Collider*>& met) const;
   Vec3 Settle(const Capsule& capsule, float dt);
   void PublishMagnitude();
 
