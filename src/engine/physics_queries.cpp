@@ -101,6 +101,15 @@ class DeepestContact : public btCollisionWorld::ContactResultCallback {
   const btCollisionObject& probe_;
 };
 
+// Bullet's exact contact test between the probe and a shape standing at `frame`.
+void PairTest(btCollisionWorld& world, btCollisionObject& probe, const btCollisionShape& shape,
+              const btTransform& frame, btCollisionWorld::ContactResultCallback& result) {
+  btCollisionObject target;
+  target.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+  target.setWorldTransform(frame);
+  world.contactPairTest(&probe, &target, result);
+}
+
 // The ray's nearest hit among the colliders the query asks for.
 class NearestHit : public btCollisionWorld::RayResultCallback {
  public:
@@ -157,11 +166,8 @@ std::vector<Collider*> BulletPhysics::OverlapSphere(Vec3 center, float radius, L
       probe->setCollisionShape(&sphere);
       probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
     }
-    btCollisionObject target;
-    target.setCollisionShape(const_cast<btCollisionShape*>(&shape));
-    target.setWorldTransform(frame);
     AnyContact contact;
-    world_.contactPairTest(&*probe, &target, contact);
+    PairTest(world_, *probe, shape, frame, contact);
     return contact.touches;
   };
   std::vector<Collider*> found;
@@ -236,11 +242,8 @@ bool BulletPhysics::SpherePenetration(Vec3 center, float radius, const Collider&
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  btCollisionObject target;
-  target.setCollisionShape(const_cast<btCollisionShape*>(shape));
-  target.setWorldTransform(frame);
   DeepestContact contact(probe);
-  world_.contactPairTest(&probe, &target, contact);
+  PairTest(world_, probe, *shape, frame, contact);
   if (contact.deepest >= 0 || contact.way_out.length2() < 1e-12f) return false;
   way_out = ToVec(contact.way_out.normalized());
   depth = -contact.deepest;
