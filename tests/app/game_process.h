@@ -82,4 +82,22 @@ inline Outcome RunGame(const TempDir& dir, std::vector<std::string> args) {
   return GameProcess(dir, std::move(args)).Wait();
 }
 
+/// Runs the binary headless on the test fixture folder `fixture` (its content directory) with
+/// the scenario `script` from that folder, a fresh data directory and seed 1.
+inline Outcome RunFixtureScript(const TempDir& dir, const std::string& fixture,
+                                const std::string& script, std::vector<std::string> extra = {}) {
+  const std::string content = std::string(ARK_TEST_FIXTURES) + "/" + fixture;
+  std::vector<std::string> args = {"--headless",
+                                   "--seed",
+                                   "1",
+                                   "--content-dir",
+                                   content,
+                                   "--data-dir",
+                                   (dir.path() / "saves").string(),
+                                   "--script",
+                                   content + "/" + script};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return RunGame(dir, std::move(args));
+}
+
 }  // namespace ark

@@ -13,10 +13,7 @@ namespace {
 
 TEST(DoubleRewardScript, WatchedVideoCreditsTheLevelRewardASecondTime) {
   const TempDir dir;
-  const std::string fixtures = std::string(ARK_TEST_FIXTURES) + "/results";
-  const Outcome run = RunGame(
-      dir, {"--headless", "--seed", "1", "--content-dir", fixtures, "--data-dir",
-            (dir.path() / "saves").string(), "--script", fixtures + "/double_reward.script"});
+  const Outcome run = RunFixtureScript(dir, "results", "double_reward.script");
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
 }
 

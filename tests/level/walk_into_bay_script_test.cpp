@@ -12,10 +12,7 @@ namespace {
 
 TEST(WalkIntoBayScriptTest, HeldKeysWalkTheCowIntoTheTruckAndTheObjectiveAdvances) {
   const TempDir dir;
-  const std::string content = std::string(ARK_TEST_FIXTURES) + "/level";
-  const Outcome run = RunGame(
-      dir, {"--headless", "--dt", "0.02", "--seed", "1", "--content-dir", content, "--data-dir",
-            (dir.path() / "saves").string(), "--script", content + "/walk_into_bay.txt"});
+  const Outcome run = RunFixtureScript(dir, "level", "walk_into_bay.txt", {"--dt", "0.02"});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_EQ((run.out + run.err).find("[error]"), std::string::npos) << run.out << run.err;
 }
