@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/scene_director.h"
+#include "engine/scene/scene_director.h"
 #include "latencies.h"
 #include "platform/log.h"
 #include "platform/world.h"

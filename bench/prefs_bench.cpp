@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 #include "latencies.h"
 #include "platform/prefs.h"
 #include "state/PrefsManager.h"

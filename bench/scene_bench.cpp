@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene_director.h"
+#include "engine/scene/scene_director.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/world.h"

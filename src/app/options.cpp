@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 
 namespace ark {
 namespace {

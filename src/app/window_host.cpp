@@ -5,9 +5,13 @@
 
 namespace ark {
 
-bool WindowHost::PollEvents(Input& input) { return renderer_.PollEvents(input); }
+bool WindowHost::PollEvents(Input& input) {
+  return renderer_.PollEvents(input);
+}
 
-bool WindowHost::realTime() const { return !renderer_.headless(); }
+bool WindowHost::realTime() const {
+  return !renderer_.headless();
+}
 
 bool WindowHost::SaveScreenshot(const std::string& file) {
   if (!renderer_.headless()) return renderer_.Screenshot(file);

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/physics_convert.h"
+#include "engine/physics/physics_convert.h"
 #include "platform/game_object.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"

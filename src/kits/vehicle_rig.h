@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/physics_world.h"
+#include "engine/physics/physics_world.h"
 #include "platform/math.h"
 
 namespace ark {

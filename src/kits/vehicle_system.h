@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/physics_world.h"
+#include "engine/physics/physics_world.h"
 #include "kits/vehicle_rig.h"
 #include "platform/world.h"
 

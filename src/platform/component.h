@@ -55,6 +55,11 @@ class Component : public Object {
   const TypeInfo* type() const;
   std::string typeName() const;
 
+  /// Writes "<type> on '<object path>': <message>" to the log, so every component's diagnostic
+  /// names what wrote it and where it sits in the scene.
+  void LogError(std::string_view message) const;
+  void LogInfo(std::string_view message) const;
+
   // Services of the world the component lives in.
   Time& time() const;
   Input& input() const;
@@ -81,8 +86,8 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;  // OnEnable has run and OnDisable has not run since
   bool destroyed_ = false;
-  bool held_ = false;             // created while the world holds lifecycle hooks
-  std::size_t live_index_ = 0;    // position in the world's live list while live
+  bool held_ = false;           // created while the world holds lifecycle hooks
+  std::size_t live_index_ = 0;  // position in the world's live list while live
 };
 
 }  // namespace ark

@@ -23,7 +23,18 @@
 namespace ark {
 
 enum class FieldKind {
-  Bool, Int, Float, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, Asset, Binding
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Color,
+  Enum,
+  ObjectRef,
+  ComponentRef,
+  Asset,
+  Binding
 };
 
 /// Assets (clips, sprites, ...) are named in scene files; an asset type says how a name is
@@ -37,13 +48,13 @@ struct TypeInfo;
 struct FieldInfo {
   std::string name;
   FieldKind kind = FieldKind::Int;
-  bool list = false;                           // a std::vector of the kind
-  std::type_index component_type = typeid(void);         // ComponentRef: the referenced type
-  std::function<bool(const Component&)> is_target;        // ComponentRef: type test
-  std::vector<std::string> enum_names;         // Enum: names by value 0, 1, ...
-  std::function<void*(Component&)> address;    // the field, or its vector when `list`
-  std::function<void(void*, int)> set_enum;    // Enum only
-  std::function<int(const void*)> get_enum;    // Enum only
+  bool list = false;                                // a std::vector of the kind
+  std::type_index component_type = typeid(void);    // ComponentRef: the referenced type
+  std::function<bool(const Component&)> is_target;  // ComponentRef: type test
+  std::vector<std::string> enum_names;              // Enum: names by value 0, 1, ...
+  std::function<void*(Component&)> address;         // the field, or its vector when `list`
+  std::function<void(void*, int)> set_enum;         // Enum only
+  std::function<int(const void*)> get_enum;         // Enum only
   /// Asset only: sets the field (or, for a list, the whole list) from asset names; false with
   /// the reason when a name is not an asset of that kind.
   std::function<bool(void*, const std::vector<std::string>&, std::string&)> assign_assets;
@@ -101,7 +112,9 @@ class Registry {
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(std::type_index type) const;
   template <class T>
-  const TypeInfo* Find() const { return Find(std::type_index(typeid(T))); }
+  const TypeInfo* Find() const {
+    return Find(std::type_index(typeid(T)));
+  }
   std::vector<const TypeInfo*> All() const;
 
  private:
@@ -135,26 +148,35 @@ struct IsAsset<T, std::void_t<decltype(AssetTraits<T>::Assign)>> : std::true_typ
 template <class A>
 constexpr ArgKind ArgKindOf() {
   using D = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-  else if constexpr (std::is_integral_v<D>) return ArgKind::Int;
-  else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+  if constexpr (std::is_same_v<D, bool>)
+    return ArgKind::Bool;
+  else if constexpr (std::is_integral_v<D>)
+    return ArgKind::Int;
+  else if constexpr (std::is_floating_point_v<D>)
+    return ArgKind::Float;
   else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
     return ArgKind::String;
   else if constexpr (std::is_same_v<D, GameObject*> || std::is_same_v<D, Handle<GameObject>>)
     return ArgKind::Object;
-  else static_assert(sizeof(D) == 0, "unsupported operation argument type");
+  else
+    static_assert(sizeof(D) == 0, "unsupported operation argument type");
 }
 
 template <class A>
 A ArgValue(const OpArg& arg) {
   using D = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return std::get<bool>(arg);
-  else if constexpr (std::is_integral_v<D>) return static_cast<D>(std::get<int>(arg));
-  else if constexpr (std::is_floating_point_v<D>) return static_cast<D>(std::get<float>(arg));
+  if constexpr (std::is_same_v<D, bool>)
+    return std::get<bool>(arg);
+  else if constexpr (std::is_integral_v<D>)
+    return static_cast<D>(std::get<int>(arg));
+  else if constexpr (std::is_floating_point_v<D>)
+    return static_cast<D>(std::get<float>(arg));
   else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
     return std::get<std::string>(arg);
-  else if constexpr (std::is_same_v<D, GameObject*>) return std::get<Handle<GameObject>>(arg).get();
-  else return std::get<Handle<GameObject>>(arg);
+  else if constexpr (std::is_same_v<D, GameObject*>)
+    return std::get<Handle<GameObject>>(arg).get();
+  else
+    return std::get<Handle<GameObject>>(arg);
 }
 
 void StartTask(Component& component, Task task);
@@ -219,8 +241,10 @@ class TypeBuilder {
  private:
   template <class R, class F>
   static void Run(Component& c, F&& invoke) {
-    if constexpr (std::is_same_v<R, Task>) registry_detail::StartTask(c, invoke());
-    else invoke();
+    if constexpr (std::is_same_v<R, Task>)
+      registry_detail::StartTask(c, invoke());
+    else
+      invoke();
   }
 
   void AddOp(std::string name, ArgKind arg, std::function<void(Component&, const OpArg&)> call) {
@@ -229,25 +253,37 @@ class TypeBuilder {
 
   template <class V>
   static void Describe(FieldInfo& field) {
-    if constexpr (std::is_same_v<V, bool>) field.kind = FieldKind::Bool;
-    else if constexpr (std::is_same_v<V, int>) field.kind = FieldKind::Int;
-    else if constexpr (std::is_same_v<V, float>) field.kind = FieldKind::Float;
-    else if constexpr (std::is_same_v<V, std::string>) field.kind = FieldKind::String;
-    else if constexpr (std::is_same_v<V, Vec2>) field.kind = FieldKind::Vec2;
-    else if constexpr (std::is_same_v<V, Vec3>) field.kind = FieldKind::Vec3;
-    else if constexpr (std::is_same_v<V, Color>) field.kind = FieldKind::Color;
-    else if constexpr (std::is_same_v<V, Handle<GameObject>>) field.kind = FieldKind::ObjectRef;
-    else if constexpr (std::is_same_v<V, OperationBinding>) field.kind = FieldKind::Binding;
+    if constexpr (std::is_same_v<V, bool>)
+      field.kind = FieldKind::Bool;
+    else if constexpr (std::is_same_v<V, int>)
+      field.kind = FieldKind::Int;
+    else if constexpr (std::is_same_v<V, float>)
+      field.kind = FieldKind::Float;
+    else if constexpr (std::is_same_v<V, std::string>)
+      field.kind = FieldKind::String;
+    else if constexpr (std::is_same_v<V, Vec2>)
+      field.kind = FieldKind::Vec2;
+    else if constexpr (std::is_same_v<V, Vec3>)
+      field.kind = FieldKind::Vec3;
+    else if constexpr (std::is_same_v<V, Color>)
+      field.kind = FieldKind::Color;
+    else if constexpr (std::is_same_v<V, Handle<GameObject>>)
+      field.kind = FieldKind::ObjectRef;
+    else if constexpr (std::is_same_v<V, OperationBinding>)
+      field.kind = FieldKind::Binding;
     else if constexpr (registry_detail::IsHandle<V>::value) {
       using Target = typename registry_detail::IsHandle<V>::Target;
       static_assert(std::is_base_of_v<Component, Target>);
       field.kind = FieldKind::ComponentRef;
       field.component_type = typeid(Target);
-      field.is_target = [](const Component& c) { return dynamic_cast<const Target*>(&c) != nullptr; };
+      field.is_target = [](const Component& c) {
+        return dynamic_cast<const Target*>(&c) != nullptr;
+      };
       field.set_components = [list = field.list](void* p, const std::vector<Component*>& targets) {
         auto handle = [](Component* c) { return Handle<Target>(dynamic_cast<Target*>(c)); };
         if (!list) {
-          *static_cast<Handle<Target>*>(p) = targets.empty() ? Handle<Target>() : handle(targets.front());
+          *static_cast<Handle<Target>*>(p) =
+              targets.empty() ? Handle<Target>() : handle(targets.front());
           return;
         }
         auto& handles = *static_cast<std::vector<Handle<Target>>*>(p);
@@ -258,7 +294,9 @@ class TypeBuilder {
       field.kind = FieldKind::Asset;
       field.assign_assets = [list = field.list](void* p, const std::vector<std::string>& names,
                                                 std::string& error) {
-        if (!list) return !names.empty() && AssetTraits<V>::Assign(*static_cast<V*>(p), names.front(), error);
+        if (!list)
+          return !names.empty() &&
+                 AssetTraits<V>::Assign(*static_cast<V*>(p), names.front(), error);
         std::vector<V> assets(names.size());
         for (std::size_t i = 0; i < names.size(); ++i)
           if (!AssetTraits<V>::Assign(assets[i], names[i], error)) return false;
@@ -287,8 +325,11 @@ const TypeInfo* RegisterComponent(std::string name, void (*describe)(TypeBuilder
 
 }  // namespace ark
 
-#define ARK_REGISTER_COMPONENT(Type, ...)                                              \
-  namespace {                                                                          \
-  const ::ark::TypeInfo* const ark_registered_##Type = ::ark::RegisterComponent<Type>( \
-      #Type, [](::ark::TypeBuilder<Type>& t) { (void)t; __VA_ARGS__ });                \
+#define ARK_REGISTER_COMPONENT(Type, ...)                                     \
+  namespace {                                                                 \
+  const ::ark::TypeInfo* const ark_registered_##Type =                        \
+      ::ark::RegisterComponent<Type>(#Type, [](::ark::TypeBuilder<Type>& t) { \
+        (void)t;                                                              \
+        __VA_ARGS__                                                           \
+      });                                                                     \
   }

@@ -14,10 +14,10 @@ namespace ark {
 /// time go on. Real time is the sum of unscaled frame times, so a fixed-step run replays exactly.
 class Time {
  public:
-  float deltaTime() const { return delta_time_; }            // scaled, seconds
+  float deltaTime() const { return delta_time_; }  // scaled, seconds
   float unscaledDeltaTime() const { return unscaled_delta_; }
   float fixedDeltaTime() const { return fixed_delta_time_; }  // [Units: s] [Limit: > 0]
-  double time() const { return time_; }                      // scaled time since start-up
+  double time() const { return time_; }                       // scaled time since start-up
   double unscaledTime() const { return unscaled_time_; }
   double realtimeSinceStartup() const { return unscaled_time_; }
   double fixedTime() const { return fixed_time_; }
@@ -74,8 +74,12 @@ class Task {
     void return_void() {}
     void unhandled_exception() { failure = std::current_exception(); }
 
-    std::suspend_always await_transform(Seconds s) { return Request(WaitKind::ScaledSeconds, s.value); }
-    std::suspend_always await_transform(RealSeconds s) { return Request(WaitKind::RealSeconds, s.value); }
+    std::suspend_always await_transform(Seconds s) {
+      return Request(WaitKind::ScaledSeconds, s.value);
+    }
+    std::suspend_always await_transform(RealSeconds s) {
+      return Request(WaitKind::RealSeconds, s.value);
+    }
     std::suspend_always await_transform(NextFrame) { return Request(WaitKind::NextFrame, 0); }
     /// `co_await OtherSequence()` runs the other sequence to its end first.
     std::suspend_always await_transform(Task&& inner) {

@@ -154,7 +154,7 @@ class World {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_slots_;
   std::vector<GameObject*> roots_;  // in creation order
-  std::vector<Component*> live_;   // live components in the order they went live; null = gone
+  std::vector<Component*> live_;    // live components in the order they went live; null = gone
   bool live_has_gaps_ = false;
   std::vector<PendingDestroy> pending_destroy_;
   std::vector<Handle<Component>> held_components_;

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
 #include "ads/AdCalls.h"
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 #include "platform/ad_sdk.h"
 #include "platform/build_settings.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "state/Data.h"
 #include "state/PrefsManager.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 #include "game_process.h"
 #include "platform/prefs.h"
 #include "state/PrefsManager.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 namespace {

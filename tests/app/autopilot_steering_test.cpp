@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "../engine/physics_test_scene.h"
 #include "../kits/heli_test_scene.h"
 #include "../kits/truck_rig.h"
 #include "app/autopilot_drive.h"
@@ -18,6 +17,7 @@
 #include "platform/navigation.h"
 #include "platform/render.h"
 #include "platform/walker.h"
+#include "support/physics_test_scene.h"
 
 namespace ark {
 namespace {

@@ -6,7 +6,7 @@
 #include <map>
 #include <regex>
 
-#include "../engine/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
 #include "app/options.h"
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 #include "state/PrefsManager.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 namespace {

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "../engine/temp_dir.h"
 #include "game_process.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 namespace {

@@ -6,7 +6,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "../engine/temp_dir.h"
 #include "app/game.h"
 #include "app/script_parser.h"
 #include "platform/application.h"
@@ -14,6 +13,7 @@
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/world.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../engine/temp_dir.h"
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 #include "platform/log.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene_director.h"
+#include "engine/scene/scene_director.h"
 #include "platform/world.h"
 
 namespace ark {
@@ -36,7 +36,8 @@ std::string RunStats() {
   const std::string data_dir = ::testing::TempDir() + "bench_peer_data";
   const std::string command = std::string(ARK_GAME_BINARY) +
                               " --headless --scene bench_peer --frames 600 --dt 0.0166667"
-                              " --seed 7 --stats --log-level error --data-dir " + data_dir;
+                              " --seed 7 --stats --log-level error --data-dir " +
+                              data_dir;
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::string contacts;
   std::array<char, 256> line{};

@@ -8,9 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "../engine/temp_dir.h"
-#include "engine/scene_director.h"
-#include "engine/sqlite_store.h"
+#include "engine/scene/scene_director.h"
+#include "engine/store/sqlite_store.h"
 #include "level/UiManagetObjective.h"
 #include "platform/analytics.h"
 #include "platform/button.h"
@@ -22,6 +21,7 @@
 #include "platform/world.h"
 #include "state/Data.h"
 #include "state/PrefsManager.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 namespace {

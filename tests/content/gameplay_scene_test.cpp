@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
-#include "engine/scene_director.h"
-#include "engine/sqlite_store.h"
+#include "engine/scene/scene_director.h"
+#include "engine/store/sqlite_store.h"
 #include "level/Checkpoint.h"
 #include "level/CheckpointController.h"
 #include "level/HeliTrigger.h"
@@ -39,6 +38,7 @@
 #include "platform/walker.h"
 #include "platform/world.h"
 #include "state/PrefsManager.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 namespace {

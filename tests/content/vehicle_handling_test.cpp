@@ -9,9 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "../engine/temp_dir.h"
-#include "engine/scene_director.h"
-#include "engine/sqlite_store.h"
+#include "engine/scene/scene_director.h"
+#include "engine/store/sqlite_store.h"
 #include "level/VehicleProperties.h"
 #include "platform/animation.h"
 #include "platform/game_object.h"
@@ -23,6 +22,7 @@
 #include "platform/vehicle.h"
 #include "platform/walker.h"
 #include "platform/world.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 namespace {

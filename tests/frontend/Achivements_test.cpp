@@ -10,8 +10,7 @@
 #include <set>
 #include <string>
 
-#include "../engine/temp_dir.h"
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 #include "level/MoneyCounterAuto.h"
 #include "platform/audio.h"
 #include "platform/game_object.h"
@@ -23,6 +22,7 @@
 #include "platform/world.h"
 #include "state/PrefsManager.h"
 #include "state/SoundManager.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 namespace {

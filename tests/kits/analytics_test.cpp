@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
 #include "platform/log.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 namespace {

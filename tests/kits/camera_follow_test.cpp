@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "../engine/physics_test_scene.h"
 #include "platform/cameras.h"
 #include "platform/world.h"
+#include "support/physics_test_scene.h"
 
 namespace ark {
 namespace {

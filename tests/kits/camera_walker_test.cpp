@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "../engine/physics_test_scene.h"
 #include "platform/walker.h"
 #include "platform/world.h"
+#include "support/physics_test_scene.h"
 
 namespace ark {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/scene_director.h"
+#include "engine/scene/scene_director.h"
 #include "kits/scene_loader_screen.h"
 #include "platform/loading_screen.h"
 #include "platform/log.h"

@@ -5,13 +5,13 @@
 
 #include <optional>
 
-#include "../engine/temp_dir.h"
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 #include "platform/game_object.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/vehicle.h"
 #include "platform/world.h"
+#include "support/temp_dir.h"
 #include "truck_rig.h"
 
 namespace ark::vehicle_test {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../engine/physics_test_scene.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/walker.h"
 #include "platform/world.h"
+#include "support/physics_test_scene.h"
 
 namespace ark {
 namespace {

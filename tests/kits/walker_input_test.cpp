@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../engine/physics_test_scene.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/walker.h"
 #include "platform/world.h"
+#include "support/physics_test_scene.h"
 
 namespace ark {
 namespace {

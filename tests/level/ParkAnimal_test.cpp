@@ -7,12 +7,12 @@
 #include <functional>
 #include <string>
 
-#include "../engine/physics_test_scene.h"
 #include "level/ActiveLoadedAnimal.h"
 #include "level/ThirdPersonTrigger.h"
 #include "level_test_scene.h"
 #include "platform/animation.h"
 #include "platform/log.h"
+#include "support/physics_test_scene.h"
 
 namespace ark {
 namespace {

@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "../engine/physics_test_scene.h"
 #include "level/Checkpoint.h"
 #include "level/CheckpointController.h"
 #include "level/HeliTrigger.h"
 #include "level/LookAtTargetController.h"
 #include "level_test_scene.h"
 #include "platform/log.h"
+#include "support/physics_test_scene.h"
 
 namespace ark {
 namespace {

@@ -25,9 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
 #include "../kits/truck_rig.h"
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 #include "level/DrawMapPath.h"
 #include "level/LevelManager.h"
 #include "level/LevelProperties.h"
@@ -50,6 +49,7 @@
 #include "platform/world.h"
 #include "state/PrefsManager.h"
 #include "state/SoundManager.h"
+#include "support/temp_dir.h"
 
 namespace ark::level_test {
 

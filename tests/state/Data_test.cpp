@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "../engine/temp_dir.h"
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "state/PrefsManager.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 namespace {

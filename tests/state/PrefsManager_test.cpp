@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "../engine/temp_dir.h"
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 #include "platform/log.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 namespace {

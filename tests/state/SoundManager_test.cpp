@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "../engine/temp_dir.h"
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/window.h"
 #include "platform/world.h"
 #include "state/PrefsManager.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 namespace {

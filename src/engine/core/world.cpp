@@ -1,0 +1,427 @@
+#include "platform/world.h"
+
+#include <algorithm>
+
+#include "engine/core/scheduler.h"
+#include "platform/log.h"
+
+namespace ark {
+
+Object* ResolveObject(World* world, ObjectId id) {
+  return world->Resolve(id);
+}
+
+World::World() : scheduler_(std::make_unique<Scheduler>(time_)) {
+  slots_.emplace_back();  // index 0 is never issued
+}
+
+World::~World() {
+  // Tear down children before parents; hooks still run so components can release what they hold.
+  while (!roots_.empty()) DestroyImmediate(*roots_.back());
+  systems_.clear();
+}
+
+void World::Register(Object& object) {
+  std::uint32_t index;
+  if (!free_slots_.empty()) {
+    index = free_slots_.back();
+    free_slots_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  ++slot.generation;
+  slot.object = &object;
+  object.world_ = this;
+  object.id_ = {index, slot.generation};
+}
+
+void World::Unregister(Object& object) {
+  Slot& slot = slots_[object.id_.index];
+  slot.object = nullptr;
+  free_slots_.push_back(object.id_.index);
+}
+
+Object* World::Resolve(ObjectId id) const {
+  if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+  const Slot& slot = slots_[id.index];
+  return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+  auto owned = std::make_unique<GameObject>();
+  GameObject& object = *owned;
+  Register(object);
+  slots_[object.id().index].owned = std::move(owned);
+  object.SetName(std::move(name));
+  if (parent) {
+    object.transform().parent_ = parent;
+    parent->children_.push_back(&object.transform());
+  } else {
+    roots_.push_back(&object);
+  }
+  return object;
+}
+
+void World::OnParentChanged(GameObject& object, Transform* old_parent) {
+  const bool is_root = object.transform().parent() == nullptr;
+  if (old_parent == nullptr && !is_root) std::erase(roots_, &object);
+  if (old_parent != nullptr && is_root) roots_.push_back(&object);
+  RefreshActivation(object);
+}
+
+std::vector<GameObject*> World::roots() const {
+  std::vector<GameObject*> live;
+  live.reserve(roots_.size());
+  for (GameObject* root : roots_)
+    if (!root->destroyed_) live.push_back(root);
+  return live;
+}
+
+// --- Lifecycle -------------------------------------------------------------------------------
+
+void World::HoldLifecycle() {
+  ++lifecycle_holds_;
+}
+
+void World::ReleaseLifecycle() {
+  if (lifecycle_holds_ == 0 || --lifecycle_holds_ > 0) return;
+  std::vector<Handle<Component>> held;
+  held.swap(held_components_);
+  for (auto& handle : held)
+    if (Component* c = handle.get()) c->held_ = false;
+  for (auto& handle : held)
+    if (Component* c = handle.get()) RefreshComponent(*c);
+}
+
+void World::OnComponentAttached(Component& component) {
+  Register(component);
+  if (lifecycle_holds_ > 0) {
+    component.held_ = true;
+    held_components_.emplace_back(component);
+    return;
+  }
+  RefreshComponent(component);
+}
+
+void World::RefreshActivation(GameObject& object) {
+  std::vector<Handle<Component>> components;
+  for (const auto& c : object.components_) components.emplace_back(c.get());
+  for (auto& handle : components)
+    if (Component* c = handle.get()) RefreshComponent(*c);
+  std::vector<Handle<GameObject>> children;
+  for (Transform* child : object.transform().children()) children.emplace_back(child->gameObject());
+  for (auto& child : children)
+    if (GameObject* c = child.get()) RefreshActivation(*c);
+}
+
+void World::RefreshComponent(Component& c) {
+  if (c.held_ || c.destroyed_) return;
+  const bool active = c.owner_->activeInHierarchy();
+  if (!active) scheduler_->StopAll(c);
+  if (active && !c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+    if (c.destroyed_ || !c.owner_->activeInHierarchy()) return;
+  }
+  const bool should_live = active && c.enabled_;
+  if (should_live && !c.live_) {
+    SetLive(c, true);
+    c.OnEnable();
+  } else if (!should_live && c.live_) {
+    SetLive(c, false);
+    c.OnDisable();
+  }
+}
+
+void World::SetLive(Component& c, bool live) {
+  c.live_ = live;
+  if (live) {
+    c.live_index_ = live_.size();
+    live_.push_back(&c);
+  } else {
+    live_[c.live_index_] = nullptr;
+    live_has_gaps_ = true;
+  }
+}
+
+void World::CompactLive() {
+  if (!live_has_gaps_) return;
+  std::erase(live_, nullptr);
+  for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->live_index_ = i;
+  live_has_gaps_ = false;
+}
+
+// --- The frame -------------------------------------------------------------------------------
+
+template <class F>
+void World::ForEachSystem(F&& call) {
+  // By index: a system may be added while the others take their turn (a collider going live
+  // in a scene load adds physics); it joins from its own next turn.
+  for (std::size_t i = 0; i < systems_.size(); ++i) call(*systems_[i]);
+}
+
+void World::Step(float unscaled_dt) {
+  in_frame_ = true;
+  time_.unscaled_delta_ = unscaled_dt;
+  time_.delta_time_ = unscaled_dt * time_.time_scale_;
+  time_.unscaled_time_ += unscaled_dt;
+  time_.time_ += time_.delta_time_;
+  ++time_.frame_count_;
+
+  RunFixedSteps();
+  UpdateComponents();
+  scheduler_->Run();
+  LateUpdateComponents();
+  ForEachSystem([&](WorldSystem& system) { system.Render(); });
+  RemoveDestroyed();
+  input_.EndFrame();
+  ForEachSystem([&](WorldSystem& system) { system.EndFrame(); });
+  CompactLive();
+  in_frame_ = false;
+}
+
+void World::RunFixedSteps() {
+  const float fixed = time_.fixed_delta_time_;
+  time_.fixed_accumulator_ += std::min(time_.delta_time_, time_.maximum_delta_time_);
+  const float frame_delta = time_.delta_time_;
+  time_.delta_time_ = fixed;  // inside fixed steps the frame time is the fixed step
+  while (time_.fixed_accumulator_ >= fixed - 1e-7) {
+    time_.fixed_accumulator_ -= fixed;
+    time_.fixed_time_ += fixed;
+    FixedUpdateComponents();
+    ForEachSystem([&](WorldSystem& system) { system.FixedStep(fixed); });
+    ForEachSystem([&](WorldSystem& system) { system.AfterFixedStep(); });
+  }
+  time_.delta_time_ = frame_delta;
+}
+
+void World::FixedUpdateComponents() {
+  const std::size_t count = live_.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (Component* c = live_[i]; c && c->live_ && c->started_) c->FixedUpdate();
+}
+
+void World::UpdateComponents() {
+  // Indices, not iterators: components that go live during the loop are appended and wait
+  // for the next frame; components that stop being live leave a gap that is skipped.
+  const std::size_t count = live_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = live_[i];
+    if (c && c->live_ && !c->started_) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    if (Component* c = live_[i]; c && c->live_ && c->started_) c->Update();
+}
+
+void World::LateUpdateComponents() {
+  const std::size_t count = live_.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (Component* c = live_[i]; c && c->live_ && c->started_) c->LateUpdate();
+}
+
+// --- Destruction -----------------------------------------------------------------------------
+
+void World::Destroy(Object& target, float delay) {
+  const double due = delay > 0 ? time_.time_ + delay : 0;
+  pending_destroy_.push_back({target.id(), due});
+}
+
+bool World::IsDestroyPending(const Object& target) const {
+  return std::any_of(pending_destroy_.begin(), pending_destroy_.end(),
+                     [&](const PendingDestroy& p) { return p.id == target.id(); });
+}
+
+void World::RemoveDestroyed() {
+  // Destroying runs OnDestroy hooks, which may ask for more destruction: loop until settled.
+  for (int pass = 0; pass < 8; ++pass) {
+    std::vector<ObjectId> due;
+    std::erase_if(pending_destroy_, [&](const PendingDestroy& p) {
+      const bool is_due = p.due_time <= time_.time_ + 1e-9;
+      if (is_due) due.push_back(p.id);
+      return is_due;
+    });
+    if (due.empty()) return;
+    for (ObjectId id : due)
+      if (Object* target = Resolve(id)) DestroyNow(*target);
+  }
+}
+
+void World::DestroyNow(Object& target) {
+  if (auto* object = dynamic_cast<GameObject*>(&target)) {
+    DestroyImmediate(*object);
+    return;
+  }
+  auto& component = static_cast<Component&>(target);
+  GameObject& owner = component.gameObject();
+  TeardownComponent(component);
+  std::erase_if(owner.components_, [&](const auto& c) { return c.get() == &component; });
+}
+
+void World::DestroyImmediate(GameObject& object) {
+  if (object.destroyed_) return;
+  Transform* parent = object.transform().parent();
+  TeardownObject(object);
+  if (parent) {
+    std::erase(parent->children_, &object.transform());
+  } else {
+    std::erase(roots_, &object);
+  }
+  object.transform().parent_ = nullptr;
+  std::unique_ptr<GameObject> owned = std::move(slots_[object.id().index].owned);
+  Unregister(object);
+}
+
+void World::TeardownObject(GameObject& object) {
+  object.destroyed_ = true;
+  for (auto& component : object.components_) TeardownComponent(*component);
+  // Children go first in reverse order; each is unlinked and freed with its slot.
+  while (!object.transform().children_.empty()) {
+    GameObject& child = object.transform().children_.back()->gameObject();
+    DestroyImmediate(child);
+  }
+}
+
+void World::TeardownComponent(Component& c) {
+  if (c.destroyed_) return;
+  if (c.live_) {
+    SetLive(c, false);
+    c.OnDisable();
+  }
+  c.destroyed_ = true;
+  scheduler_->StopAll(c);
+  scheduler_->CancelInvoke(c);
+  if (c.awoken_) c.OnDestroy();
+  Unregister(c);
+}
+
+// --- Finding ---------------------------------------------------------------------------------
+
+template <class F>
+void World::VisitDepthFirst(bool include_inactive, F&& visit) const {
+  // In file order: roots as created, each object before its children. `visit` returns false
+  // to stop. A switched-off object hides its subtree unless inactive ones are asked for.
+  std::vector<Transform*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(&(*it)->transform());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    GameObject& object = t->gameObject();
+    if (object.destroyed_ || (!include_inactive && !object.activeSelf())) continue;
+    if (!visit(object)) return;
+    for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+  }
+}
+
+GameObject* World::FindIn(std::string_view name_or_path, bool include_inactive) const {
+  const auto slash = name_or_path.find('/');
+  if (slash != std::string_view::npos) {
+    const std::string_view root_name = name_or_path.substr(0, slash);
+    for (GameObject* root : roots())
+      if (root->name() == root_name && (include_inactive || root->activeInHierarchy()))
+        if (Transform* t = root->transform().Find(name_or_path.substr(slash + 1)))
+          if (include_inactive || t->gameObject().activeInHierarchy()) return &t->gameObject();
+    return nullptr;
+  }
+  GameObject* found = nullptr;
+  VisitDepthFirst(include_inactive, [&](GameObject& object) {
+    if (object.name() == name_or_path) found = &object;
+    return found == nullptr;
+  });
+  return found;
+}
+
+GameObject* World::Find(std::string_view name_or_path) const {
+  return FindIn(name_or_path, false);
+}
+
+GameObject* World::FindIncludingInactive(std::string_view name_or_path) const {
+  return FindIn(name_or_path, true);
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  auto all = FindGameObjectsWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> found;
+  VisitDepthFirst(false, [&](GameObject& object) {
+    if (object.CompareTag(tag)) found.push_back(&object);
+    return true;
+  });
+  return found;
+}
+
+// --- Services and scenes ---------------------------------------------------------------------
+
+namespace {
+
+// Stands in until the host installs the scene manager, so a bare world (in tests) says what is
+// missing instead of crashing.
+class MissingSceneManager : public SceneManager {
+ public:
+  void LoadScene(std::string_view name) override { Missing("load scene " + std::string(name)); }
+  void LoadScene(int index) override { Missing("load scene " + std::to_string(index)); }
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name) override {
+    LoadScene(name);
+    return nullptr;
+  }
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int index) override {
+    LoadScene(index);
+    return nullptr;
+  }
+  int activeSceneBuildIndex() const override { return -1; }
+  std::string activeSceneName() const override { return {}; }
+  std::string SceneNameAt(int) const override { return {}; }
+  void DontDestroyOnLoad(GameObject& object) override {
+    object.world().SetSurvivesSceneLoad(object, true);
+  }
+  GameObject* Instantiate(std::string_view name, Transform*) override {
+    Missing("instantiate template " + std::string(name));
+    return nullptr;
+  }
+  GameObject* Instantiate(std::string_view name, Vec3, Quat, Transform*) override {
+    Missing("instantiate template " + std::string(name));
+    return nullptr;
+  }
+
+ private:
+  static void Missing(const std::string& what) {
+    Log::Error("No scene manager is installed in this world; cannot " + what + ".");
+  }
+};
+
+}  // namespace
+
+SceneManager& World::scenes() {
+  static MissingSceneManager missing;
+  return scenes_ ? *scenes_ : missing;
+}
+
+WorldSystem& World::AddSystem(std::unique_ptr<WorldSystem> system) {
+  systems_.push_back(std::move(system));
+  return *systems_.back();
+}
+
+void World::SetSurvivesSceneLoad(GameObject& object, bool survives) {
+  object.transform().root().gameObject().survives_scene_load_ = survives;
+}
+
+void World::NotifySceneLoaded() {
+  ForEachSystem([&](WorldSystem& system) { system.SceneLoaded(); });
+}
+
+void World::ClearScene() {
+  std::vector<GameObject*> doomed;
+  for (GameObject* root : roots_)
+    if (!root->survives_scene_load_) doomed.push_back(root);
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) DestroyImmediate(**it);
+  std::erase_if(pending_destroy_, [&](const PendingDestroy& p) { return !Resolve(p.id); });
+}
+
+}  // namespace ark

@@ -1,0 +1,76 @@
+#pragma once
+// What the physics keeps for each collider and each rigid body it has put in the Bullet world.
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics_chain.h"
+#include "engine/physics/physics_shapes.h"
+#include "platform/physics.h"
+
+namespace ark {
+
+struct BodyRecord;
+
+/// A collider as it stands in the Bullet world.
+struct ColliderRecord {
+  Collider* collider = nullptr;
+  ShapeKind kind = ShapeKind::None;
+  std::optional<ShapeKey> key;        // what `shape` was built from; empty before the first build
+  std::unique_ptr<BuiltShape> shape;  // null: refused or an empty mesh
+  BodyRecord* body = nullptr;         // the rigid body it moves with; null: static
+  std::unique_ptr<btCollisionObject> object;  // own Bullet object: a static solid or any trigger
+  int child_index = -1;                       // in the body's compound while a solid part of it
+  bool trigger = false;                       // as placed
+  bool pending = false;   // static, waiting to enter the world with the next batch
+  int layer = 0;          // as placed
+  TransformChain chain;   // from the collider's transform up to the body or the root
+  Vec3 scale{1, 1, 1};    // absolute lossy scale when the chain was taken
+  std::size_t index = 0;  // position in the physics' list of colliders
+};
+
+/// The values of a Rigidbody component that shape its Bullet body.
+struct BodyParams {
+  float mass = 0;
+  float drag = 0;
+  float angular_drag = 0;
+  bool kinematic = false;
+  bool gravity = false;
+  bool freeze_rotation = false;
+
+  static BodyParams Of(const Rigidbody& rigidbody);
+  /// What is wrong with the values, or empty when a body can be made of them.
+  std::string Fault() const;
+  /// Floats compare bit by bit, so that an unchanged NaN is not taken for a change.
+  bool operator==(const BodyParams& other) const;
+};
+
+/// A Rigidbody as it stands in the Bullet world: one body whose compound holds the solid
+/// colliders attached to it; its trigger colliders are objects of their own that follow it.
+struct BodyRecord {
+  Rigidbody* rigidbody = nullptr;
+  int tag = 0;  // carried by the body and its triggers so that they never pair with each other
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;     // null while the component's values are refused
+  std::vector<ColliderRecord*> members;  // every collider attached to it
+  std::vector<ColliderRecord*> parts;    // the members in the compound, by child index
+  std::optional<BodyParams> params;      // as applied
+  int layer = 0;                         // as applied
+  TransformChain chain;                  // from the body's transform up to the root
+  std::optional<Vec3> move_target;       // from MovePosition, for the next step
+  bool dirty = false;                    // members or values changed: rebuild before use
+  std::size_t index = 0;                 // position in the physics' list of bodies
+};
+
+/// Tags in a Bullet object's second user index. A collider's own object points to the Collider
+/// and keeps its record's index in the third user index; a body's object points to its record.
+enum ObjectRole { kColliderObject = 1, kBodyObject = 2 };
+
+}  // namespace ark

@@ -1,0 +1,447 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene_director.h"
+#include "platform/button.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace ark {
+namespace {
+
+// A stand-in asset: any name loads except those starting with "missing".
+struct ProbeClip {
+  std::string name;
+};
+
+}  // namespace
+
+template <>
+struct AssetTraits<ProbeClip> {
+  static bool Assign(ProbeClip& clip, const std::string& name, std::string& error) {
+    if (name.starts_with("missing")) {
+      error = "no clip is named '" + name + "'";
+      return false;
+    }
+    clip.name = name;
+    return true;
+  }
+};
+
+namespace {
+
+std::vector<std::string> awake_journal;
+
+class SceneCounter : public Component {
+ public:
+  int value = 0;
+  std::string said;
+  float scale = 1;
+  Handle<GameObject> pointed;
+
+  void Awake() override { awake_journal.push_back(gameObject().name() + ".SceneCounter"); }
+  void SetLevelValue(int v) { value = v; }
+  void Bump() { ++value; }
+  void Say(std::string text) { said = std::move(text); }
+  void Point(GameObject* object) { pointed = object; }
+  void Scale(float factor) { scale = factor; }
+};
+
+enum class ProbeMode { Idle, Drive, Fly };
+
+// One field of every kind the scene files can set.
+class SceneProbe : public Component {
+ public:
+  bool flag = false;
+  int count = 0;
+  float speed = 0;
+  std::string label;
+  Vec2 size{0, 0};
+  Vec3 offset{0, 0, 0};
+  Color tint;
+  std::vector<Color> palette;
+  ProbeMode mode = ProbeMode::Idle;
+  ProbeClip clip;
+  Handle<GameObject> buddy;
+  Handle<SceneCounter> counter;
+  std::vector<int> levels;
+  std::vector<Handle<GameObject>> stops;
+  std::vector<Handle<SceneCounter>> counters;
+  OperationBinding action;
+
+  // What Awake found already set.
+  bool awake_saw_buddy = false;
+  int awake_counter_value = -1;
+
+  void Awake() override {
+    awake_journal.push_back(gameObject().name() + ".SceneProbe");
+    awake_saw_buddy = static_cast<bool>(buddy);
+    awake_counter_value = counter ? counter->value : -1;
+  }
+};
+
+}  // namespace
+
+ARK_REGISTER_COMPONENT(SceneCounter, {
+  t.Field("value", &SceneCounter::value);
+  t.Op("SetLevelValue", &SceneCounter::SetLevelValue);
+  t.Op("Bump", &SceneCounter::Bump);
+  t.Op("Say", &SceneCounter::Say);
+  t.Op("Point", &SceneCounter::Point);
+  t.Op("Scale", &SceneCounter::Scale);
+})
+
+ARK_REGISTER_COMPONENT(SceneProbe, {
+  t.Field("flag", &SceneProbe::flag);
+  t.Field("count", &SceneProbe::count);
+  t.Field("speed", &SceneProbe::speed);
+  t.Field("label", &SceneProbe::label);
+  t.Field("size", &SceneProbe::size);
+  t.Field("offset", &SceneProbe::offset);
+  t.Field("tint", &SceneProbe::tint);
+  t.Field("palette", &SceneProbe::palette);
+  t.Enum("mode", &SceneProbe::mode, {"Idle", "Drive", "Fly"});
+  t.Field("clip", &SceneProbe::clip);
+  t.Field("buddy", &SceneProbe::buddy);
+  t.Field("counter", &SceneProbe::counter);
+  t.Field("levels", &SceneProbe::levels);
+  t.Field("stops", &SceneProbe::stops);
+  t.Field("counters", &SceneProbe::counters);
+  t.Field("action", &SceneProbe::action);
+})
+
+namespace {
+
+const std::string kContent = std::string(ARK_TEST_FIXTURES) + "/scenes";
+
+class SceneLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    awake_journal.clear();
+    ASSERT_TRUE(director.LoadNow("Yard")) << director.lastError();
+  }
+
+  GameObject& Object(std::string_view path) {
+    GameObject* object = world.FindIncludingInactive(path);
+    EXPECT_NE(object, nullptr) << path;
+    return *object;
+  }
+  template <class T>
+  T& Get(std::string_view path) {
+    T* component = Object(path).GetComponent<T>();
+    EXPECT_NE(component, nullptr) << path;
+    return *component;
+  }
+
+  World world;
+  SceneDirector& director = SceneDirector::Install(world, kContent);
+};
+
+TEST_F(SceneLoadTest, ObjectsTakeNameTagLayerActivityAndPose) {
+  GameObject& controls = Object("Controls");
+  EXPECT_EQ(controls.tag(), "Player");
+  EXPECT_EQ(controls.layer(), 5);  // "UI"
+  EXPECT_EQ(Object("Yard").layer(), 4);
+  const Transform& t = controls.transform();
+  EXPECT_EQ(t.localPosition(), Vec3(1, 2, 3));
+  EXPECT_NEAR(t.localEulerAngles().y, 90, 1e-3);
+  EXPECT_EQ(t.localScale(), Vec3(2, 2, 2));
+  EXPECT_FALSE(Object("Yard/Shed").activeSelf());
+  EXPECT_EQ(Object("Yard/Shed/Lamp").transform().parent(), &Object("Yard/Shed").transform());
+  EXPECT_FALSE(Get<SceneCounter>("Yard/Fence").enabled());
+  EXPECT_EQ(Get<SceneCounter>("Yard/Fence").value, 3);
+  EXPECT_EQ(director.activeSceneName(), "Yard");
+  EXPECT_EQ(director.activeSceneBuildIndex(), 1);
+}
+
+TEST_F(SceneLoadTest, FieldsOfEveryKindAreSet) {
+  const SceneProbe& p = Get<SceneProbe>("Controls");
+  EXPECT_TRUE(p.flag);
+  EXPECT_EQ(p.count, 42);
+  EXPECT_FLOAT_EQ(p.speed, 2.5f);
+  EXPECT_EQ(p.label, "ark");
+  EXPECT_EQ(p.size, Vec2(1, 2));
+  EXPECT_EQ(p.offset, Vec3(0.5f, 0, -1));
+  EXPECT_EQ(p.tint, (Color{1, 128 / 255.0f, 0, 128 / 255.0f}));
+  EXPECT_EQ(p.palette, (std::vector<Color>{{1, 0, 0, 1}, {0, 1, 0, 1}}));
+  EXPECT_EQ(p.mode, ProbeMode::Fly);
+  EXPECT_EQ(p.clip.name, "horn");
+  EXPECT_EQ(p.levels, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(SceneLoadTest, ReferencesResolveByIdAndPath) {
+  const SceneProbe& p = Get<SceneProbe>("Controls");
+  EXPECT_EQ(p.buddy.get(), &Object("Yard/Gate"));
+  EXPECT_EQ(p.counter.get(), &Get<SceneCounter>("Yard/Gate"));
+  ASSERT_EQ(p.stops.size(), 3u);
+  EXPECT_EQ(p.stops[0].get(), &Object("Yard/Gate"));
+  EXPECT_FALSE(p.stops[1]);
+  EXPECT_EQ(p.stops[2].get(), &Object("Controls"));
+  ASSERT_EQ(p.counters.size(), 2u);
+  EXPECT_EQ(p.counters[0].get(), &Get<SceneCounter>("Yard/Gate"));
+  EXPECT_EQ(p.counters[1].get(), &Get<SceneCounter>("Yard/Fence"));
+  // A scene reaches into template instances by path and names an instance by its id.
+  EXPECT_EQ(Get<SceneProbe>("Watcher").buddy.get(), &Object("Convoy/Lead/Door"));
+  EXPECT_EQ(Get<SceneProbe>("Watcher").counter.get(), &Get<SceneCounter>("Truck1"));
+}
+
+TEST_F(SceneLoadTest, PressingAButtonFiresItsBoundOperations) {
+  SceneCounter& gate = Get<SceneCounter>("Yard/Gate");
+  ASSERT_TRUE(Get<Button>("Controls").Press());
+  EXPECT_EQ(gate.value, 5);
+  EXPECT_EQ(gate.said, "hello");
+  EXPECT_EQ(gate.pointed.get(), &Object("Yard/Shed"));
+  EXPECT_FLOAT_EQ(gate.scale, 3);  // a whole number is widened for a float operation
+
+  ASSERT_TRUE(Get<SceneProbe>("Controls").action.Invoke());
+  EXPECT_EQ(gate.value, 9);
+}
+
+TEST_F(SceneLoadTest, TemplateInstancesTakeOverridesAndKeepIdsLocal) {
+  EXPECT_EQ(Get<SceneCounter>("Truck1").value, 11);
+  EXPECT_EQ(Get<SceneCounter>("Truck1/Door").value, 12);
+  EXPECT_EQ(Object("Truck1").tag(), "Vehicle");
+  EXPECT_EQ(Object("Truck1").transform().position(), Vec3(10, 0, 0));
+
+  // The second, unnamed instance keeps the template's values and gets its extra child.
+  GameObject* second = nullptr;
+  for (GameObject* root : world.roots())
+    if (root->name() == "Truck") second = root;
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetComponent<SceneCounter>()->value, 1);
+  EXPECT_EQ(second->transform().Find("Door")->gameObject().GetComponent<SceneCounter>()->value, 2);
+  EXPECT_NE(second->transform().Find("Trailer"), nullptr);
+
+  // "#door" and "Door" inside the template name each instance's own door.
+  for (GameObject* truck : {&Object("Truck1"), second, &Object("Convoy/Lead")}) {
+    GameObject& door = truck->transform().Find("Door")->gameObject();
+    const SceneProbe& probe = *truck->GetComponent<SceneProbe>();
+    EXPECT_EQ(probe.buddy.get(), &door) << truck->name();
+    EXPECT_EQ(probe.counter.get(), door.GetComponent<SceneCounter>()) << truck->name();
+    EXPECT_EQ(probe.action.target.get(), &door) << truck->name();
+  }
+}
+
+TEST_F(SceneLoadTest, NestedTemplatesTakeTheirOwnOverrides) {
+  EXPECT_EQ(Get<SceneCounter>("Convoy/Lead/Door").value, 30);
+  EXPECT_EQ(Get<SceneCounter>("Convoy/Tail/Door").value, 2);
+  const SceneProbe& convoy = Get<SceneProbe>("Convoy");
+  EXPECT_EQ(convoy.buddy.get(), &Object("Convoy/Tail/Door"));
+  ASSERT_EQ(convoy.stops.size(), 2u);
+  EXPECT_EQ(convoy.stops[0].get(), &Object("Convoy/Lead"));
+  EXPECT_EQ(convoy.stops[1].get(), &Object("Convoy/Tail"));
+}
+
+TEST_F(SceneLoadTest, AwakeRunsInFileOrderWithEveryFieldAndReferenceSet) {
+  const SceneProbe& p = Get<SceneProbe>("Controls");
+  EXPECT_TRUE(p.awake_saw_buddy);
+  EXPECT_EQ(p.awake_counter_value, 7);  // the gate's value, set before the gate's own Awake
+  EXPECT_EQ(Get<SceneProbe>("Truck1").awake_counter_value, 12);
+  // The inactive shed's lamp waits; the disabled fence still awakes.
+  const std::vector<std::string> expected = {
+      "Controls.SceneProbe", "Gate.SceneCounter", "Fence.SceneCounter", "Truck1.SceneCounter",
+      "Truck1.SceneProbe",   "Door.SceneCounter", "Truck.SceneCounter", "Truck.SceneProbe",
+      "Door.SceneCounter",   "Convoy.SceneProbe", "Lead.SceneCounter",  "Lead.SceneProbe",
+      "Door.SceneCounter",   "Tail.SceneCounter", "Tail.SceneProbe",    "Door.SceneCounter",
+      "Watcher.SceneProbe"};
+  EXPECT_EQ(awake_journal, expected);
+}
+
+TEST_F(SceneLoadTest, InstantiateBuildsATemplateWithItsReferencesBeforeReturning) {
+  awake_journal.clear();
+  GameObject& yard = Object("Yard");
+  GameObject* truck = director.Instantiate("Truck", &yard.transform());
+  ASSERT_NE(truck, nullptr);
+  EXPECT_EQ(truck->transform().parent(), &yard.transform());
+  EXPECT_EQ(awake_journal, (std::vector<std::string>{"Truck.SceneCounter", "Truck.SceneProbe",
+                                                     "Door.SceneCounter"}));
+  GameObject& door = truck->transform().Find("Door")->gameObject();
+  EXPECT_EQ(truck->GetComponent<SceneProbe>()->buddy.get(), &door);
+
+  GameObject* placed = director.Instantiate("Truck", Vec3(5, 0, 5), EulerToQuat({0, 180, 0}));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->transform().position(), Vec3(5, 0, 5));
+  EXPECT_NEAR(placed->transform().Find("Door")->position().y, 1, 1e-5);
+  EXPECT_NE(placed->transform().Find("Door"), truck->transform().Find("Door"));
+}
+
+TEST_F(SceneLoadTest, InstantiateOfAMissingOrCyclicTemplateCreatesNothing) {
+  LogCapture log;
+  const std::size_t roots = world.roots().size();
+  EXPECT_EQ(director.Instantiate("NoSuchTemplate"), nullptr);
+  EXPECT_TRUE(log.ContainsError("NoSuchTemplate"));
+  EXPECT_EQ(director.Instantiate("CycleA"), nullptr);
+  EXPECT_TRUE(log.ContainsError("template cycle CycleA -> CycleB -> CycleA"));
+  EXPECT_EQ(world.roots().size(), roots);
+}
+
+// --- Refused files -------------------------------------------------------------------------
+
+struct BadFile {
+  const char* label;
+  const char* text;
+  std::vector<std::string> expected;  // fragments of the one error line
+  const char* file = "/Bad.json";     // the file the error names
+};
+
+const BadFile kBadFiles[] = {
+    {"syntax",
+     "{\n  \"objects\": [\n    {\"name\": \"A\",, }\n  ]\n}",
+     {"Bad.json: line 3, column 18: syntax error while parsing object key - unexpected ','"}},
+    {"unknown component type",
+     R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+     {"object 'A/B'", "field 'components[0]'", "unknown component type 'Nope'"}},
+    {"unknown field",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"speeed": 1}}]}]})",
+     {"object 'A'", "field 'SceneProbe.speeed'", "unknown field"}},
+    {"unknown object key",
+     R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})",
+     {"object 'A'", "field 'positon'", "unknown key"}},
+    {"wrong kind",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"count": "many"}}]}]})",
+     {"field 'SceneProbe.count'", "expected a whole number, got a string"}},
+    {"fraction for a whole number",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"count": 1.5}}]}]})",
+     {"field 'SceneProbe.count'", "expected a whole number"}},
+    {"wrong kind in a list",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"levels": [1, "x"]}}]}]})",
+     {"field 'SceneProbe.levels[1]'", "expected a whole number"}},
+    {"unknown enum name",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"mode": "Swim"}}]}]})",
+     {"field 'SceneProbe.mode'", "\"Swim\" is not one of Idle, Drive, Fly"}},
+    {"enum number out of range",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"mode": 3}}]}]})",
+     {"field 'SceneProbe.mode'", "outside 0..2"}},
+    {"bad colour",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"tint": "#12345"}}]}]})",
+     {"field 'SceneProbe.tint'", "#rrggbb"}},
+    {"dangling id",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"buddy": "#nobody"}}]}]})",
+     {"object 'A'", "field 'SceneProbe.buddy'", "'#nobody' names no object"}},
+    {"dangling path",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"stops": ["A", "A/Nope"]}}]}]})",
+     {"field 'SceneProbe.stops[1]'", "'A/Nope' names no object"}},
+    {"component reference to an object without it",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"counter": "A"}}]}]})",
+     {"object 'A'", "field 'SceneProbe.counter'", "'A' has no SceneCounter component"}},
+    {"binding to a missing operation",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneCounter"}, {"type": "SceneProbe",
+        "fields": {"action": {"target": "A", "op": "Fly"}}}]}]})",
+     {"field 'SceneProbe.action'", "no component with operation 'Fly'"}},
+    {"binding with a wrong argument",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneCounter"}, {"type": "SceneProbe",
+        "fields": {"action": {"target": "A", "op": "SetLevelValue", "arg": "five"}}}]}]})",
+     {"field 'SceneProbe.action'", "takes a whole number, but the binding gives a string"}},
+    {"binding argument naming no object",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneCounter"}, {"type": "SceneProbe",
+        "fields": {"action": {"target": "A", "op": "Point", "arg": "Nowhere"}}}]}]})",
+     {"field 'SceneProbe.action'", "'Nowhere' names no object"}},
+    {"unknown asset",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"clip": "missing-horn"}}]}]})",
+     {"object 'A'", "field 'SceneProbe.clip'", "no clip is named 'missing-horn'"}},
+    {"missing template",
+     R"({"objects": [{"name": "A", "children": [{"template": "NoSuch"}]}]})",
+     {"object 'A/NoSuch'", "field 'template'", "the template 'NoSuch' does not exist"}},
+    {"template cycle",
+     R"({"objects": [{"template": "CycleA", "name": "Loop"}]})",
+     {"object 'Loop/B/CycleA'", "field 'template'", "template cycle CycleA -> CycleB -> CycleA"},
+     "templates/CycleB.json"},
+    {"fault inside a template",
+     R"({"objects": [{"template": "Leaky", "name": "Drip"}]})",
+     {"object 'Drip'", "field 'SceneProbe.buddy'", "'#outside' names no object"},
+     "templates/Leaky.json"},
+    {"scene id unseen in a template",
+     R"({"objects": [{"name": "Out", "id": "outside"}, {"template": "Leaky"}]})",
+     {"'#outside' names no object"},
+     "templates/Leaky.json"},
+    {"override of a missing object",
+     R"({"objects": [{"template": "Truck", "overrides": {"Hood": {"SceneCounter": {"value": 1}}}}]})",
+     {"object 'Truck'", "field 'overrides.Hood'", "template 'Truck' has no object there"}},
+    {"override of a missing component",
+     R"({"objects": [{"template": "Truck", "overrides": {"Door": {"SceneProbe": {"count": 1}}}}]})",
+     {"object 'Truck/Door'", "field 'SceneProbe'", "no component SceneProbe"}},
+    {"override with a wrong kind",
+     R"({"objects": [{"template": "Truck", "overrides": {"Door": {"SceneCounter": {"value": true}}}}]})",
+     {"object 'Truck/Door'", "field 'SceneCounter.value'", "expected a whole number"}},
+    {"non-finite position",
+     R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})",
+     {"object 'A'", "field 'position'", "the number 1e+300 is too large"}},
+    {"non-finite rotation",
+     R"({"objects": [{"name": "A", "rotation": [0, -1e300, 0]}]})",
+     {"object 'A'", "field 'rotation'", "too large"}},
+    {"number beyond any range",
+     R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+     {"Bad.json: line 1, column 45: number overflow parsing '1e999'"}},
+    {"key written twice",
+     R"({"objects": [{"name": "A", "name": "B"}]})",
+     {"Bad.json: the key \"name\" is written twice in one object"}},
+    {"zero scale",
+     R"({"objects": [{"name": "A", "scale": [1, 0, 1]}]})",
+     {"object 'A'", "field 'scale'", "above zero"}},
+    {"negative scale",
+     R"({"objects": [{"name": "A", "scale": [-1, 1, 1]}]})",
+     {"object 'A'", "field 'scale'", "above zero"}},
+    {"unknown layer",
+     R"({"objects": [{"name": "A", "layer": "Lava"}]})",
+     {"object 'A'", "field 'layer'", "no layer is named 'Lava'"}},
+    {"duplicate id",
+     R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
+     {"object 'B'", "field 'id'", "declared twice"}},
+    {"not a scene", R"(["A"])", {"a scene file is {\"objects\": [...]}"}},
+};
+
+void PrintTo(const BadFile& bad, std::ostream* out) {
+  *out << bad.label;
+}
+
+std::string Slug(const BadFile& bad) {
+  std::string slug = bad.label;
+  for (char& c : slug)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return slug;
+}
+
+class SceneRefusalTest : public SceneLoadTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(SceneRefusalTest, BadFileIsRefusedWholeWithOneErrorAndTheOpenSceneStays) {
+  const BadFile& bad = GetParam();
+  // A folder per case, so that cases may run side by side.
+  const auto folder = std::filesystem::path(::testing::TempDir()) / ("scene_refusal_" + Slug(bad));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "Bad.json").string();
+  std::ofstream(path) << bad.text;
+  const std::size_t roots = world.roots().size();
+  GameObject* controls = world.Find("Controls");
+
+  LogCapture log;
+  EXPECT_FALSE(director.LoadFile(path));
+  std::vector<std::string> errors;
+  for (const auto& line : log.Lines())
+    if (line.level == LogLevel::Error) errors.push_back(line.text);
+  ASSERT_EQ(errors.size(), 1u) << bad.label;
+  EXPECT_EQ(errors.front(), director.lastError());
+  EXPECT_NE(errors.front().find("Scene 'Bad' is not loaded"), std::string::npos) << errors.front();
+  EXPECT_NE(errors.front().find("the open scene 'Yard' stays"), std::string::npos)
+      << errors.front();
+  EXPECT_NE(errors.front().find(std::string(bad.file) + ": "), std::string::npos) << errors.front();
+  for (const std::string& fragment : bad.expected)
+    EXPECT_NE(errors.front().find(fragment), std::string::npos)
+        << bad.label << ": '" << fragment << "' not in: " << errors.front();
+
+  EXPECT_EQ(world.roots().size(), roots);
+  EXPECT_EQ(world.Find("Controls"), controls);
+  EXPECT_EQ(director.activeSceneName(), "Yard");
+  std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SceneRefusalTest, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return Slug(info.param); });
+
+}  // namespace
+}  // namespace ark
