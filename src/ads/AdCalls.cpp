@@ -37,8 +37,7 @@ const AdSdk::InitializedHandler& SdkInitializedHandler() {
 
 void AdCalls::Start() {
   if (instance && instance != this) {
-    Log::Info("AdCalls: a controller is already registered; the copy on '" + gameObject().name() +
-              "' destroys its object.");
+    LogInfo("a controller is already registered; this copy destroys its object.");
     world().Destroy(gameObject());
     return;
   }

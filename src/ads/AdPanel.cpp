@@ -5,7 +5,6 @@
 #include "ads/AdCalls.h"
 #include "platform/ad_sdk.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/registry.h"
 #include "state/Data.h"
 
@@ -14,10 +13,10 @@ namespace ark {
 void AdPanel::ShowRewardedAd(int AdType) {
   Data::AdType = AdType;
   if (!AdCalls::instance) {
-    Log::Error("AdPanel on '" + gameObject().name() +
-               "': no AdCalls controller is registered; "
-               "the rewarded video of kind " +
-               std::to_string(AdType) + " is not shown.");
+    LogError(
+        "no AdCalls controller is registered; "
+        "the rewarded video of kind " +
+        std::to_string(AdType) + " is not shown.");
     return;
   }
   AdCalls::instance->ShowRewarded();

@@ -1,6 +1,5 @@
 #include "ads/CrossPromotion.h"
 
-#include "platform/log.h"
 #include "platform/registry.h"
 
 namespace ark {
@@ -8,8 +7,7 @@ namespace ark {
 void CrossPromotion::CallCrossPromoAd() {
   GameObject* panel = AdsArray.empty() ? nullptr : AdsArray.front().get();
   if (!panel) {
-    Log::Error("CrossPromotion on '" + gameObject().name() +
-               "': AdsArray has no first panel; no house advert is shown.");
+    LogError("AdsArray has no first panel; no house advert is shown.");
     return;
   }
   panel->SetActive(true);

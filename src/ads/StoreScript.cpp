@@ -7,7 +7,6 @@
 
 #include "ads/AdCalls.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -60,18 +59,16 @@ void StoreScript::OnDestroy() {
 
 void StoreScript::ShowRewardedAd(int no) {
   if (!IsRow(no)) {
-    Log::Error("StoreScript on '" + gameObject().name() + "': row " + std::to_string(no) +
-               " is not a row of the ladder (numberOfvideo has " +
-               std::to_string(numberOfvideo.size()) + ", reward " + std::to_string(reward.size()) +
-               " entries); no video is requested.");
+    LogError("row " + std::to_string(no) + " is not a row of the ladder (numberOfvideo has " +
+             std::to_string(numberOfvideo.size()) + ", reward " + std::to_string(reward.size()) +
+             " entries); no video is requested.");
     return;
   }
   CurrentVideoNo = no;
   Data::AdType = kStoreRewardKind;
   if (!AdCalls::instance) {
-    Log::Error("StoreScript on '" + gameObject().name() +
-               "': no AdCalls controller is registered; the video for row " + std::to_string(no) +
-               " is not shown.");
+    LogError("no AdCalls controller is registered; the video for row " + std::to_string(no) +
+             " is not shown.");
     return;
   }
   AdCalls::instance->ShowRewarded();
@@ -80,8 +77,8 @@ void StoreScript::ShowRewardedAd(int no) {
 void StoreScript::WatchStatus() {
   const int row = CurrentVideoNo;
   if (!IsRow(row)) {
-    Log::Error("StoreScript on '" + gameObject().name() + "': the earned video is for row " +
-               std::to_string(row) + ", which is not a row of the ladder; nothing is counted.");
+    LogError("the earned video is for row " + std::to_string(row) +
+             ", which is not a row of the ladder; nothing is counted.");
     return;
   }
   const std::string key = CountKey(row);
@@ -122,8 +119,7 @@ void StoreScript::ShowWallet(const Handle<Text>& label) const {
 
 void StoreScript::ReportMissingLabel(const char* field, int row) const {
   const std::string which = row < 0 ? std::string(field) : field + (" " + std::to_string(row));
-  Log::Error("StoreScript on '" + gameObject().name() + "': label " + which +
-             " is not set; that figure is not shown.");
+  LogError("label " + which + " is not set; that figure is not shown.");
 }
 
 ARK_REGISTER_COMPONENT(StoreScript, {

@@ -5,7 +5,6 @@
 
 #include "level/MoneyCounterAuto.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -88,8 +87,7 @@ void Achivements::L7_Claim() {
 void Achivements::ClaimAchievement(int number) {
   // A control left reachable (a repeated press, a stale binding) must not pay twice.
   if (Claimed(number)) {
-    Log::Info("Achivements on '" + gameObject().name() + "': achievement " +
-              std::to_string(number) + " is already claimed; nothing is paid");
+    LogInfo("achievement " + std::to_string(number) + " is already claimed; nothing is paid");
     return;
   }
   CongratulationClaim(kCoins[static_cast<std::size_t>(number - 1)]);
@@ -104,9 +102,8 @@ void Achivements::CongratulationClaim(int score) {
   if (counter)
     counter->UpdateScore(score);
   else
-    Log::Error("Achivements on '" + gameObject().name() +
-               "': congurlationpanel has no MoneyCounterAuto; " + std::to_string(score) +
-               " coins are credited without the count");
+    LogError("congurlationpanel has no MoneyCounterAuto; " + std::to_string(score) +
+             " coins are credited without the count");
   const int wallet = PrefsManager::GetCoinsValue() + score;
   PrefsManager::SetCoinsValue(wallet);
   ShowWallet(wallet);
@@ -125,8 +122,7 @@ void Achivements::ShowWallet(int coins) {
   if (Text* label = TotalAmounts.get())
     label->text = std::to_string(Amounts);
   else
-    Log::Error("Achivements on '" + gameObject().name() +
-               "': TotalAmounts is not set; the wallet figure is not shown");
+    LogError("TotalAmounts is not set; the wallet figure is not shown");
 }
 
 void Achivements::SetShown(const std::vector<Handle<GameObject>>& list, const char* field,
@@ -134,9 +130,8 @@ void Achivements::SetShown(const std::vector<Handle<GameObject>>& list, const ch
   const std::size_t index = static_cast<std::size_t>(number - 1);
   GameObject* target = index < list.size() ? list[index].get() : nullptr;
   if (!target) {
-    Log::Error("Achivements on '" + gameObject().name() + "': " + field + " has no object " +
-               std::to_string(index) + " for achievement " + std::to_string(number) +
-               "; it is not switched " + (active ? "on" : "off"));
+    LogError(std::string(field) + " has no object " + std::to_string(index) + " for achievement " +
+             std::to_string(number) + "; it is not switched " + (active ? "on" : "off"));
     return;
   }
   target->SetActive(active);
@@ -146,8 +141,7 @@ void Achivements::Click() const {
   if (SoundManager* sounds = SoundManager::Instance)
     sounds->PlayOneShotSounds(sounds->click);
   else
-    Log::Error("Achivements on '" + gameObject().name() +
-               "': no SoundManager is registered; the click is not played");
+    LogError("no SoundManager is registered; the click is not played");
 }
 
 ARK_REGISTER_COMPONENT(Achivements, {

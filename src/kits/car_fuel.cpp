@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/vehicle.h"
 
@@ -28,8 +27,7 @@ void CarController::LoadFuel() {
   if (std::isfinite(stored)) {
     fuel_ = std::clamp(stored, 0.0f, Capacity(fuelCapacity));
   } else {
-    Log::Error("CarController on '" + gameObject().name() + "': stored \"" + kFuelKey +
-               "\" is not a number; starting with a full tank");
+    LogError(std::string("stored \"") + kFuelKey + "\" is not a number; starting with a full tank");
     fuel_ = Capacity(fuelCapacity);
   }
   engine_running_ = fuel_ > 0;

@@ -7,7 +7,6 @@
 #include "kits/vehicle_rig.h"
 #include "platform/audio.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/transform.h"
 #include "platform/vehicle.h"
 
@@ -35,8 +34,8 @@ void CarController::FindSounds() {
   std::string error;
   AudioClip clip = AudioClip::Load(kEngineClip, error);
   if (clip.empty()) {
-    Log::Error("CarController on '" + gameObject().name() + "': engine sound '" + kEngineClip +
-               "' could not be loaded (" + error + "); the vehicle drives silently");
+    LogError(std::string("engine sound '") + kEngineClip + "' could not be loaded (" + error +
+             "); the vehicle drives silently");
     return;
   }
   auto& source = holder.AddComponent<AudioSource>();

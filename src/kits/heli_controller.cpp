@@ -8,7 +8,6 @@
 #include "kits/heli_settings.h"
 #include "platform/game_object.h"
 #include "platform/helicopter.h"
-#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 
@@ -21,13 +20,14 @@ constexpr float kFlare = 0.8f;           // allowed descent speed per metre of h
 constexpr float kTeleportJump = 1;       // larger pose jumps between steps were made by code [m]
 
 // Distance from the object's origin down to the bottom face of its solid box collider.
-float GearHeight(const GameObject& object) {
+float GearHeight(const HelicopterController& controller) {
+  const GameObject& object = controller.gameObject();
   for (const BoxCollider* box : object.GetComponents<BoxCollider>())
     if (!box->isTrigger)
       return (box->size.y * 0.5f - box->center.y) * object.transform().lossyScale().y;
-  Log::Error("HelicopterController on '" + object.name() +
-             "' has no solid BoxCollider on its object; ground contact is measured from its "
-             "origin.");
+  controller.LogError(
+      "has no solid BoxCollider on its object; ground contact is measured from its "
+      "origin.");
   return 0;
 }
 
@@ -45,18 +45,16 @@ float Axis(float value) {
 void HelicopterController::SetInput(float lift, float yaw, float pitch, float roll) {
   const FlightInput in{lift, yaw, pitch, roll};
   if (!Finite(in)) {
-    Log::Error("HelicopterController on '" + gameObject().name() +
-               "' was given a non-finite input; the previous input is kept.");
+    LogError("was given a non-finite input; the previous input is kept.");
     return;
   }
   code_input_ = {Axis(lift), Axis(yaw), Axis(pitch), Axis(roll)};
 }
 
 void HelicopterController::Awake() {
-  gear_height_ = GearHeight(gameObject());
+  gear_height_ = GearHeight(*this);
   if (!gameObject().GetComponent<Rigidbody>())
-    Log::Error("HelicopterController on '" + gameObject().name() +
-               "' has no Rigidbody on its object; it cannot fly.");
+    LogError("has no Rigidbody on its object; it cannot fly.");
 }
 
 void HelicopterController::OnEnable() {

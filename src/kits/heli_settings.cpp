@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/game_object.h"
-#include "platform/log.h"
 
 namespace ark::heli {
 namespace {
@@ -45,9 +44,9 @@ void SanitizeSettings(HelicopterController& controller) {
   for (const Rule& rule : kRules) {
     float& value = controller.*rule.field;
     if (Allowed(rule, value)) continue;
-    Log::Error("HelicopterController on '" + controller.gameObject().name() + "': field '" +
-               rule.name + "' = " + std::to_string(value) + " is outside its limits; using " +
-               std::to_string(defaults.*rule.field) + ".");
+    controller.LogError(std::string("field '") + rule.name + "' = " + std::to_string(value) +
+                        " is outside its limits; using " + std::to_string(defaults.*rule.field) +
+                        ".");
     value = defaults.*rule.field;
   }
 }

@@ -5,7 +5,6 @@
 #include "platform/button.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
-#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/transform.h"
@@ -38,8 +37,8 @@ const Pointer* PointerIn(const Input& in, const RectTransform* area) {
 void DrivingControls::Start() {
   scheme_ = PlayerPrefs::GetInt(kSchemeKey, kAbsentScheme);
   if (scheme_ < kArrows || scheme_ > kJoystick) {
-    Log::Error("DrivingControls on '" + gameObject().name() + "': stored \"" + kSchemeKey +
-               "\" is " + std::to_string(scheme_) + ", not 0..3; using the steering wheel");
+    LogError(std::string("stored \"") + kSchemeKey + "\" is " + std::to_string(scheme_) +
+             ", not 0..3; using the steering wheel");
     scheme_ = kAbsentScheme;
   }
   ShowPanel();
@@ -47,8 +46,8 @@ void DrivingControls::Start() {
 
 void DrivingControls::SetScheme(int scheme) {
   if (scheme < kArrows || scheme > kJoystick) {
-    Log::Error("DrivingControls on '" + gameObject().name() + "': control scheme " +
-               std::to_string(scheme) + " is not 0..3; keeping scheme " + std::to_string(scheme_));
+    LogError("control scheme " + std::to_string(scheme) + " is not 0..3; keeping scheme " +
+             std::to_string(scheme_));
     return;
   }
   scheme_ = scheme;

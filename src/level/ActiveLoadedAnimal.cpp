@@ -11,10 +11,6 @@
 namespace ark {
 
 namespace {
-void ReportError(const ActiveLoadedAnimal& unloading, const std::string& what) {
-  Log::Error("ActiveLoadedAnimal on '" + unloading.gameObject().name() + "': " + what);
-}
-
 void LogCount(const char* when, std::size_t count) {
   Log::Info(std::string("ActiveLoadedAnimal: ") + std::to_string(count) + " loaded animal(s) " +
             when + " unloading");
@@ -26,15 +22,15 @@ void ActiveLoadedAnimal::Release(GameObject* animal) const {
   if (steered)
     steered->ActiveAnimal();
   else
-    ReportError(*this, animal ? "the last loaded animal '" + animal->name() +
-                                    "' has no ThirdPersonTrigger; it stays frozen"
-                              : std::string("the last loaded animal no longer exists"));
+    LogError(animal ? "the last loaded animal '" + animal->name() +
+                          "' has no ThirdPersonTrigger; it stays frozen"
+                    : std::string("the last loaded animal no longer exists"));
 }
 
 void ActiveLoadedAnimal::OnEnable() {
   LevelManager* level = LevelManager::instace;
   if (!level) {
-    ReportError(*this, "no LevelManager is registered; no animal is released");
+    LogError("no LevelManager is registered; no animal is released");
     return;
   }
   auto& loaded = level->AnimalList;

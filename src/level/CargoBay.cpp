@@ -6,7 +6,6 @@
 #include "level/CargoBed.h"
 #include "level/LevelManager.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 
@@ -17,8 +16,7 @@ void CargoBay::OnEnable() {
   GameObject* vehicle = level ? level->SelectedPlayer.get() : nullptr;
   const CargoBed* bed = vehicle ? vehicle->GetComponentInChildren<CargoBed>() : nullptr;
   if (!bed) {
-    Log::Info("CargoBay on '" + gameObject().name() +
-              "': the vehicle in use has no CargoBed; the bay stays where the level put it");
+    LogInfo("the vehicle in use has no CargoBed; the bay stays where the level put it");
     return;
   }
   const Transform& car = vehicle->transform();

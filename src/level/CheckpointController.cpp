@@ -6,7 +6,6 @@
 #include "level/LevelManager.h"
 #include "level/LookAtTargetController.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/registry.h"
 
 namespace ark {
@@ -14,9 +13,6 @@ namespace ark {
 namespace {
 constexpr float kCompleteDelay = 3;  // after the last checkpoint [Units: s, game time]
 
-void ReportError(const CheckpointController& chain, const std::string& what) {
-  Log::Error("CheckpointController on '" + chain.gameObject().name() + "': " + what);
-}
 }  // namespace
 
 void CheckpointController::Start() {
@@ -25,13 +21,13 @@ void CheckpointController::Start() {
     if (Checkpoint* checkpoint = CheckpointsList[i].get())
       checkpoint->gameObject().SetActive(false);
     else
-      ReportError(*this, "CheckpointsList entry " + std::to_string(i) + " is not set");
+      LogError("CheckpointsList entry " + std::to_string(i) + " is not set");
   }
   CheckpointId = 0;
   if (Checkpoint* first = CheckpointsList.front().get())
     SetCurrentCheckpoint(*first);
   else
-    ReportError(*this, "the chain cannot start without its first checkpoint");
+    LogError("the chain cannot start without its first checkpoint");
 }
 
 void CheckpointController::OnDestroy() {
@@ -46,7 +42,7 @@ void CheckpointController::SetCurrentCheckpoint(Checkpoint& next) {
   if (LookAtTargetController* arrow = Arrow.get())
     arrow->Target = next.gameObject();
   else
-    ReportError(*this, "Arrow is not set; nothing points at '" + next.gameObject().name() + "'");
+    LogError("Arrow is not set; nothing points at '" + next.gameObject().name() + "'");
   next.gameObject().SetActive(true);
 }
 
@@ -59,15 +55,15 @@ void CheckpointController::CheckpointActivated() {
   if (Checkpoint* next = CheckpointsList[static_cast<std::size_t>(CheckpointId)].get())
     SetCurrentCheckpoint(*next);
   else
-    ReportError(*this, "CheckpointsList entry " + std::to_string(CheckpointId) +
-                           " is not set; the chain stops");
+    LogError("CheckpointsList entry " + std::to_string(CheckpointId) +
+             " is not set; the chain stops");
 }
 
 void CheckpointController::UpdatePoints() {
   if (LevelManager* level = LevelManager::instace)
     level->TaskCompleted();
   else
-    ReportError(*this, "no LevelManager is registered; the objective does not advance");
+    LogError("no LevelManager is registered; the objective does not advance");
 }
 
 void CheckpointController::LeaveCurrent() {

@@ -4,16 +4,9 @@
 
 #include "platform/component.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/text.h"
 
 namespace ark {
-
-namespace {
-std::string Where(const Component& counter) {
-  return std::string(counter.typeName()) + " on '" + counter.gameObject().name() + "'";
-}
-}  // namespace
 
 Task CoinRows::Count(std::size_t row, int amount, int steps, int& running) const {
   const int step = amount / steps;
@@ -32,8 +25,8 @@ Task CoinRows::Count(std::size_t row, int amount, int steps, int& running) const
 void CoinRows::Show(std::size_t row, long long value) const {
   Text* label = row < labels.size() ? labels[row].get() : nullptr;
   if (!label) {
-    Log::Error(Where(counter) + ": rewradMoneyText has no label " + std::to_string(row) +
-               "; the figure " + std::to_string(value) + " is not shown");
+    counter.LogError("rewradMoneyText has no label " + std::to_string(row) + "; the figure " +
+                     std::to_string(value) + " is not shown");
     return;
   }
   label->text = std::to_string(value);
@@ -43,7 +36,7 @@ void CoinRows::Tick() const {
   if (AudioSource* playing = source.get())
     playing->PlayOneShot(tick);
   else
-    Log::Error(Where(counter) + ": coinsSource is not set; the count runs without its tick");
+    counter.LogError("coinsSource is not set; the count runs without its tick");
 }
 
 }  // namespace ark

@@ -5,7 +5,6 @@
 
 #include "level/LevelManager.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/render.h"
 
@@ -50,9 +49,8 @@ void DrawMapPath::Start() {
   const LevelManager* level = LevelManager::instace;
   if (level) line = level->Line;
   if (line) return;
-  Log::Error("DrawMapPath on '" + gameObject().name() +
-             "': " + (level ? "LevelManager has no Line" : "no LevelManager is registered") +
-             "; the route is computed but not drawn");
+  LogError(std::string(level ? "LevelManager has no Line" : "no LevelManager is registered") +
+           "; the route is computed but not drawn");
 }
 
 void DrawMapPath::Update() {
@@ -89,8 +87,7 @@ void DrawMapPath::ResetTarget() {
 void DrawMapPath::SetDestinationAtFirst(Transform& from) {
   GameObject* target = Target.get();
   if (!target) {
-    Log::Error("DrawMapPath on '" + gameObject().name() + "': Target is not set; no route from '" +
-               from.gameObject().name() + "' is drawn");
+    LogError("Target is not set; no route from '" + from.gameObject().name() + "' is drawn");
     return;
   }
   // The mask is taken here too, so a route asked for before the first update follows the road.

@@ -6,16 +6,11 @@
 #include "level/UiManagetObjective.h"
 #include "level/VehicleProperties.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/registry.h"
 
 namespace ark {
 
 namespace {
-void ReportError(const DriveTruckAgain& objective, const std::string& what) {
-  Log::Error("DriveTruckAgain on '" + objective.gameObject().name() + "': " + what);
-}
-
 VehicleProperties* SelectedVehicle(const DriveTruckAgain& objective) {
   const LevelManager* level = LevelManager::instace;
   GameObject* player = level ? level->SelectedPlayer.get() : nullptr;
@@ -23,12 +18,12 @@ VehicleProperties* SelectedVehicle(const DriveTruckAgain& objective) {
     return vehicle;
   const std::string outcome = "; no vehicle is handed back";
   if (!level)
-    ReportError(objective, "no LevelManager is registered" + outcome);
+    objective.LogError("no LevelManager is registered" + outcome);
   else if (!player)
-    ReportError(objective, "LevelManager has no SelectedPlayer" + outcome);
+    objective.LogError("LevelManager has no SelectedPlayer" + outcome);
   else
-    ReportError(objective,
-                "SelectedPlayer '" + player->name() + "' has no VehicleProperties" + outcome);
+    objective.LogError("SelectedPlayer '" + player->name() + "' has no VehicleProperties" +
+                       outcome);
   return nullptr;
 }
 }  // namespace
@@ -46,8 +41,7 @@ void DriveTruckAgain::HandBack() {
   if (UiManagetObjective* hud = UiManagetObjective::instance)
     hud->ChangeControlToDrive();
   else
-    ReportError(*this,
-                "no UiManagetObjective is registered; the driving controls stay as they are");
+    LogError("no UiManagetObjective is registered; the driving controls stay as they are");
   if (VehicleProperties* vehicle = SelectedVehicle(*this)) vehicle->ActiveVehicle();
 }
 

@@ -4,7 +4,6 @@
 
 #include "platform/cameras.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/math.h"
 #include "platform/registry.h"
 #include "platform/render.h"
@@ -27,8 +26,7 @@ void FogControl::init() {
   if (!cam) cam = gameObject().GetComponent<Camera>();
   if (!fog) fog = gameObject().GetComponent<UnderWaterFog>();
   if (!cam || !fog) {
-    Log::Error("FogControl on '" + gameObject().name() +
-               "': no camera or no UnderWaterFog to drive; the fog stays as it is");
+    LogError("no camera or no UnderWaterFog to drive; the fog stays as it is");
     return;
   }
   if (cam->transform().position().y >= fog->height) fog->fogColor.a = 0;

@@ -2,7 +2,6 @@
 
 #include "level/UiManagetObjective.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/registry.h"
 
 namespace ark {
@@ -12,8 +11,7 @@ void HeliTrigger::OnEnable() {
     hud->ChangeControlToHeli(transform());
     return;
   }
-  Log::Error("HeliTrigger on '" + gameObject().name() +
-             "': no UiManagetObjective is registered; the flight controls are not switched on");
+  LogError("no UiManagetObjective is registered; the flight controls are not switched on");
 }
 
 ARK_REGISTER_COMPONENT(HeliTrigger, {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
 #include "platform/text.h"
@@ -40,8 +39,7 @@ void LevelCompleteScript::OnEnable() {
     sounds->PlayAudio(sounds->LevelComplete);
     sounds->OffPlayTimmerSound();
   } else {
-    Log::Error("LevelCompleteScript on '" + gameObject().name() +
-               "': no SoundManager is registered; the level-complete jingle is not played");
+    LogError("no SoundManager is registered; the level-complete jingle is not played");
   }
 }
 
@@ -107,8 +105,7 @@ void LevelCompleteScript::Click() const {
   if (SoundManager* sounds = SoundManager::Instance)
     sounds->PlayOneShotSounds(sounds->click);
   else
-    Log::Error("LevelCompleteScript on '" + gameObject().name() +
-               "': no SoundManager is registered; the click is not played");
+    LogError("no SoundManager is registered; the click is not played");
 }
 
 ARK_REGISTER_COMPONENT(LevelCompleteScript, {

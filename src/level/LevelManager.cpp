@@ -61,8 +61,7 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::Start() {
   if (Players.empty()) {
-    Log::Error("LevelManager on '" + gameObject().name() +
-               "': Players is empty; no vehicle, no level is set up");
+    LogError("Players is empty; no vehicle, no level is set up");
     return;
   }
   const int vehicle = CheckedIndex(PrefsManager::GetSelectedPlayerValue(), 0, Players.size(),
@@ -82,8 +81,7 @@ void LevelManager::Start() {
 
 bool LevelManager::ChooseLevel() {
   if (Levels.empty()) {
-    Log::Error("LevelManager on '" + gameObject().name() +
-               "': Levels is empty; no challenge level is set up");
+    LogError("Levels is empty; no challenge level is set up");
     return false;
   }
   const int level = StoredLevelIndex(Levels.size());
@@ -91,8 +89,8 @@ bool LevelManager::ChooseLevel() {
   GameObject* object = Levels[static_cast<std::size_t>(level)].get();
   CurrentLevelProperties = object ? object->GetComponent<LevelProperties>() : nullptr;
   if (!CurrentLevelProperties) {
-    Log::Error("LevelManager on '" + gameObject().name() + "': Levels entry " +
-               std::to_string(level) + " has no LevelProperties; no level is set up");
+    LogError("Levels entry " + std::to_string(level) +
+             " has no LevelProperties; no level is set up");
     return false;
   }
   if (CurrentLevelProperties->CurrentLevelType == LevelType::Heli)
@@ -105,8 +103,7 @@ bool LevelManager::ChooseLevel() {
 bool LevelManager::ChooseFreeRoam() {
   CurrentLevelProperties = FreeModeLevelProperties;
   if (!CurrentLevelProperties) {
-    Log::Error("LevelManager on '" + gameObject().name() +
-               "': FreeModeLevelProperties is not set; free roam is not set up");
+    LogError("FreeModeLevelProperties is not set; free roam is not set up");
     return false;
   }
   PlaceVehicle();
@@ -116,8 +113,7 @@ bool LevelManager::ChooseFreeRoam() {
 void LevelManager::PlaceVehicle() {
   GameObject* vehicle = SelectedPlayer.get();
   if (!vehicle) {
-    Log::Error("LevelManager on '" + gameObject().name() +
-               "': the chosen Players entry is not set; nothing is placed");
+    LogError("the chosen Players entry is not set; nothing is placed");
     return;
   }
   if (const GameObject* start = CurrentLevelProperties->PlayerPosition.get())
@@ -129,8 +125,7 @@ void LevelManager::PlaceVehicle() {
 void LevelManager::BoardHelicopter() {
   GameObject* helicopter = Helicoper.get();
   if (!helicopter) {
-    Log::Error("LevelManager on '" + gameObject().name() +
-               "': Helicoper is not set; the helicopter level keeps the chosen vehicle");
+    LogError("Helicoper is not set; the helicopter level keeps the chosen vehicle");
     PlaceVehicle();
     return;
   }
@@ -149,8 +144,7 @@ void LevelManager::ShowBriefing() {
     hud->ShowObjective(CurrentLevelProperties->LevelStatment);
     return;
   }
-  Log::Error("LevelManager on '" + gameObject().name() +
-             "': no UiManagetObjective is registered; the level briefing is not shown");
+  LogError("no UiManagetObjective is registered; the level briefing is not shown");
 }
 
 void LevelManager::PointCamerasAt(GameObject& player) {
@@ -167,8 +161,7 @@ void LevelManager::TaskCompleted() {
     level->Nextobjective();
     return;
   }
-  Log::Error("LevelManager on '" + gameObject().name() +
-             "': no level is being played; the completed task is ignored");
+  LogError("no level is being played; the completed task is ignored");
 }
 
 ARK_REGISTER_COMPONENT(LevelManager, {

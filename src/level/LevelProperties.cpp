@@ -9,7 +9,6 @@
 #include "level/UiManagetObjective.h"
 #include "level/VehicleProperties.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/registry.h"
 #include "state/PrefsManager.h"
@@ -26,13 +25,12 @@ void SwitchAllOff(const std::vector<Handle<GameObject>>& objects) {
     if (GameObject* o = object.get()) o->SetActive(false);
 }
 
-void ShowCompleteScreen(const std::string& level_name) {
+void ShowCompleteScreen(const LevelProperties& level) {
   if (UiManagetObjective* hud = UiManagetObjective::instance) {
     hud->ShowComplete();
     return;
   }
-  Log::Error("LevelProperties on '" + level_name +
-             "': no UiManagetObjective is registered; the complete screen is not shown");
+  level.LogError("no UiManagetObjective is registered; the complete screen is not shown");
 }
 }  // namespace
 
@@ -45,7 +43,7 @@ void LevelProperties::Nextobjective() {
   ++currentobjective;
   const int count = static_cast<int>(LevelObjective.size());
   if (currentobjective >= count) {
-    ShowCompleteScreen(gameObject().name());
+    ShowCompleteScreen(*this);
     return;
   }
   if (freemode && BusIsChosen()) {
@@ -65,9 +63,9 @@ void LevelProperties::ActiveCheckpoint() {
                               ? LevelObjective[static_cast<std::size_t>(currentobjective)].get()
                               : nullptr;
   if (!objective) {
-    Log::Error("LevelProperties on '" + gameObject().name() + "': LevelObjective has no object " +
-               "at currentobjective " + std::to_string(currentobjective) + " of " +
-               std::to_string(count) + "; no objective is switched on");
+    LogError("LevelObjective has no object at currentobjective " +
+             std::to_string(currentobjective) + " of " + std::to_string(count) +
+             "; no objective is switched on");
     return;
   }
   objective->SetActive(true);
@@ -97,16 +95,15 @@ void LevelProperties::StartObjective() {
   const ObjectiveStatment* statement =
       objective ? objective->GetComponent<ObjectiveStatment>() : nullptr;
   if (!statement) {
-    Log::Info("LevelProperties on '" + gameObject().name() + "': objective " +
-              std::to_string(currentobjective) +
-              " has no ObjectiveStatment; it is not switched on and the level waits");
+    LogInfo("objective " + std::to_string(currentobjective) +
+            " has no ObjectiveStatment; it is not switched on and the level waits");
     return;
   }
   if (!statement->IsShowCompleteLevel) {
     ActiveCheckpoint();
     return;
   }
-  ShowCompleteScreen(gameObject().name());
+  ShowCompleteScreen(*this);
   Invoke("ActiveCheckpoint", kStageObjectiveDelay);
 }
 
@@ -114,15 +111,14 @@ void LevelProperties::NextDropPosition() {
   SwitchAllOff(DropPosition);
   SwitchAllOff(LevelObjective);
   if (DropPosition.empty()) {
-    Log::Error("LevelProperties on '" + gameObject().name() +
-               "': DropPosition is empty; the bus gets no drop-off point");
+    LogError("DropPosition is empty; the bus gets no drop-off point");
     return;
   }
   const int pick = random().Range(0, static_cast<int>(DropPosition.size()));
   GameObject* drop = DropPosition[static_cast<std::size_t>(pick)].get();
   if (!drop) {
-    Log::Error("LevelProperties on '" + gameObject().name() + "': DropPosition " +
-               std::to_string(pick) + " is not set; the bus gets no drop-off point");
+    LogError("DropPosition " + std::to_string(pick) +
+             " is not set; the bus gets no drop-off point");
     return;
   }
   drop->SetActive(true);
@@ -134,10 +130,10 @@ void LevelProperties::PointRouteAt(GameObject& drop) {
   Transform* marker = holder && holder->childCount() > 0 ? holder->GetChild(0) : nullptr;
   DrawMapPath* route = LevelManager::instace ? LevelManager::instace->mapPath.get() : nullptr;
   if (!marker || !route) {
-    Log::Error("LevelProperties on '" + gameObject().name() + "': drop-off point '" + drop.name() +
-               (marker ? "' is on, but no route drawer is set on the LevelManager"
-                       : "' has no first child of its first child") +
-               "; the minimap route is not moved");
+    LogError("drop-off point '" + drop.name() +
+             (marker ? "' is on, but no route drawer is set on the LevelManager"
+                     : "' has no first child of its first child") +
+             "; the minimap route is not moved");
     return;
   }
   route->Target = Handle<GameObject>(&marker->gameObject());

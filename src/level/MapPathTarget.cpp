@@ -3,7 +3,6 @@
 #include "level/DrawMapPath.h"
 #include "level/LevelManager.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/registry.h"
 
 namespace ark {
@@ -12,9 +11,8 @@ void MapPathTarget::OnEnable() {
   const LevelManager* level = LevelManager::instace;
   DrawMapPath* route = level ? level->mapPath.get() : nullptr;
   if (!route) {
-    Log::Info("MapPathTarget on '" + gameObject().name() +
-              "': " + (level ? "the level has no route drawer" : "no LevelManager is registered") +
-              "; no route is drawn to its target");
+    LogInfo(std::string(level ? "the level has no route drawer" : "no LevelManager is registered") +
+            "; no route is drawn to its target");
     return;
   }
   route->Target = Target;

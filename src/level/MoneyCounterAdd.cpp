@@ -5,7 +5,6 @@
 #include "level/CoinRows.h"
 #include "level/LevelManager.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "state/PrefsManager.h"
@@ -63,9 +62,9 @@ void MoneyCounterAdd::DoubleReward() {
   SetShown(DoubleRewardBtn, "DoubleRewardBtn", false);
   if (doubled_ || reward <= 0) {
     // A second video on one opening, or a fail panel's negative reward, must not move coins.
-    Log::Info("MoneyCounterAdd on '" + gameObject().name() + "': the reward of " +
-              std::to_string(reward) + (doubled_ ? " was already doubled" : " is not positive") +
-              "; the video credits nothing");
+    LogInfo("the reward of " + std::to_string(reward) +
+            (doubled_ ? " was already doubled" : " is not positive") +
+            "; the video credits nothing");
     return;
   }
   doubled_ = true;
@@ -82,11 +81,11 @@ int MoneyCounterAdd::LevelReward() const {
   if (level < 1 || static_cast<std::size_t>(level) > count) {
     // Free roam plays no numbered level: the stored one may be the default 0.
     const bool free_roam = PrefsManager::GetGameMode() == "free";
-    (free_roam ? Log::Info : Log::Error)(
-        "MoneyCounterAdd on '" + gameObject().name() + "': " +
+    const std::string message =
         (manager ? "LevelManager.Reward holds " + std::to_string(count) + " entries"
                  : std::string("no LevelManager is registered")) +
-        " and none for level " + std::to_string(level) + "; the reward is 0");
+        " and none for level " + std::to_string(level) + "; the reward is 0";
+    free_roam ? LogInfo(message) : LogError(message);
     return 0;
   }
   const int level_reward = manager->Reward[static_cast<std::size_t>(level - 1)];
@@ -99,8 +98,7 @@ void MoneyCounterAdd::SetShown(const Handle<GameObject>& object, const char* fie
     target->SetActive(shown);
     return;
   }
-  Log::Error("MoneyCounterAdd on '" + gameObject().name() + "': " + field +
-             " is not set; it is not " + (shown ? "shown" : "hidden"));
+  LogError(std::string(field) + " is not set; it is not " + (shown ? "shown" : "hidden"));
 }
 
 CoinRows MoneyCounterAdd::Rows() {

@@ -4,7 +4,6 @@
 
 #include "level/CoinRows.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 
@@ -38,8 +37,8 @@ Task MoneyCounterAuto::AddCoins() {
 
 int MoneyCounterAuto::StepCount() const {
   if (numOfiteration >= 1) return numOfiteration;
-  Log::Error("MoneyCounterAuto on '" + gameObject().name() + "': numOfiteration is " +
-             std::to_string(numOfiteration) + ", below 1; counting in a single step");
+  LogError("numOfiteration is " + std::to_string(numOfiteration) +
+           ", below 1; counting in a single step");
   return 1;
 }
 

@@ -2,7 +2,6 @@
 
 #include "level/UiManagetObjective.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/registry.h"
 
 namespace ark {
@@ -21,8 +20,7 @@ void ObjectiveStatment::OnEnable() {
     hud->ShowObjective(Statment);
     return;
   }
-  Log::Error("ObjectiveStatment on '" + gameObject().name() +
-             "': no UiManagetObjective is registered; the statement is not shown");
+  LogError("no UiManagetObjective is registered; the statement is not shown");
 }
 
 void ObjectiveStatment::UpdatePanels() {
@@ -30,8 +28,7 @@ void ObjectiveStatment::UpdatePanels() {
     hud->statment = Statment;
     return;
   }
-  Log::Error("ObjectiveStatment on '" + gameObject().name() +
-             "': no UiManagetObjective is registered; the next stage's statement is lost");
+  LogError("no UiManagetObjective is registered; the next stage's statement is lost");
 }
 
 ARK_REGISTER_COMPONENT(ObjectiveStatment, {

@@ -6,30 +6,23 @@
 #include "level/ThirdPersonTrigger.h"
 #include "level/UiManagetObjective.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 
 namespace ark {
-
-namespace {
-void ReportError(const ParkAnimal& volume, const std::string& what) {
-  Log::Error("ParkAnimal on '" + volume.gameObject().name() + "': " + what);
-}
-}  // namespace
 
 void ParkAnimal::OnTriggerEnter(Collider& other) {
   GameObject& animal = other.gameObject();
   if (!animal.CompareTag("TpsPlayer")) return;
   ThirdPersonTrigger* steered = animal.GetComponent<ThirdPersonTrigger>();
   if (!steered) {
-    ReportError(*this, "the entering animal '" + animal.name() +
-                           "' has no ThirdPersonTrigger; it is not taken");
+    LogError("the entering animal '" + animal.name() +
+             "' has no ThirdPersonTrigger; it is not taken");
     return;
   }
   LevelManager* level = LevelManager::instace;
   if (!level) {
-    ReportError(*this, "no LevelManager is registered; the animal is not taken");
+    LogError("no LevelManager is registered; the animal is not taken");
     return;
   }
   GameObject* vehicle = MakeChild ? StowingVehicle(*level) : nullptr;
@@ -50,18 +43,17 @@ void ParkAnimal::HandOver(GameObject& animal, ThirdPersonTrigger& steered, GameO
   if (UiManagetObjective* hud = UiManagetObjective::instance)
     hud->ShowGamePlay();
   else
-    ReportError(*this,
-                "no UiManagetObjective is registered; the gameplay controls stay as they are");
+    LogError("no UiManagetObjective is registered; the gameplay controls stay as they are");
 }
 
 GameObject* ParkAnimal::StowingVehicle(const LevelManager& level) const {
   const std::string outcome = "; the animal is not taken";
   if (transform().childCount() == 0) {
-    ReportError(*this, "the loading bay has no first child to mark the stowing pose" + outcome);
+    LogError("the loading bay has no first child to mark the stowing pose" + outcome);
     return nullptr;
   }
   GameObject* vehicle = level.SelectedPlayer.get();
-  if (!vehicle) ReportError(*this, "LevelManager has no SelectedPlayer" + outcome);
+  if (!vehicle) LogError("LevelManager has no SelectedPlayer" + outcome);
   return vehicle;
 }
 

@@ -7,7 +7,6 @@
 #include "level/VehicleProperties.h"
 #include "platform/animation.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/vehicle.h"
@@ -40,10 +39,6 @@ Vec3 OnTheGround(const ParkVehicle& volume, Vec3 spot, const CarController& car)
   return spot;
 }
 
-void ReportError(const ParkVehicle& volume, const std::string& what) {
-  Log::Error("ParkVehicle on '" + volume.gameObject().name() + "': " + what);
-}
-
 // What the arriving vehicle lacks to be parked; empty when it has everything.
 std::string MissingParts(const Rigidbody* body, const CarController* car,
                          const VehicleProperties* vehicle) {
@@ -57,8 +52,7 @@ std::string MissingParts(const Rigidbody* body, const CarController* car,
 
 UiManagetObjective* Hud(const ParkVehicle& volume, const char* skipped) {
   if (UiManagetObjective* hud = UiManagetObjective::instance) return hud;
-  ReportError(volume,
-              std::string("no UiManagetObjective is registered; ") + skipped + " is skipped");
+  volume.LogError(std::string("no UiManagetObjective is registered; ") + skipped + " is skipped");
   return nullptr;
 }
 }  // namespace
@@ -71,8 +65,8 @@ void ParkVehicle::OnTriggerEnter(Collider& other) {
   CarController* car = entering.GetComponentInParent<CarController>();
   VehicleProperties* vehicle = entering.GetComponentInParent<VehicleProperties>();
   if (const std::string missing = MissingParts(body, car, vehicle); !missing.empty() || !spot) {
-    ReportError(*this, "'" + entering.name() + "' is not parked: " +
-                           (spot ? "it has no " + missing : "VehiclePosition is not set"));
+    LogError("'" + entering.name() +
+             "' is not parked: " + (spot ? "it has no " + missing : "VehiclePosition is not set"));
     return;
   }
   entering.transform().root().SetPositionAndRotation(
@@ -99,11 +93,11 @@ void ParkVehicle::SetArmed(bool armed) {
   if (BoxCollider* volume = gameObject().GetComponent<BoxCollider>())
     volume->SetEnabled(armed);
   else if (!armed)
-    ReportError(*this, "no BoxCollider on the volume to switch off; it may park again");
+    LogError("no BoxCollider on the volume to switch off; it may park again");
   if (GameObject* marker = ObjectToHide.get())
     marker->SetActive(armed);
   else if (!armed)
-    ReportError(*this, "ObjectToHide is not set; no marker is hidden");
+    LogError("ObjectToHide is not set; no marker is hidden");
 }
 
 Task ParkVehicle::DoorAnimatorHandler() {
@@ -111,18 +105,17 @@ Task ParkVehicle::DoorAnimatorHandler() {
   if (CarCamera* camera = CarCamera::instance)
     camera->orbitX = kParkedCameraOrbit;
   else
-    Log::Info("ParkVehicle on '" + gameObject().name() +
-              "': no vehicle camera; the view is not turned to the door");
+    LogInfo("no vehicle camera; the view is not turned to the door");
   co_await Seconds{kDoorDelay};
   if (Animator* door = DoorAnimator.get())
     door->SetBool(kDoorParameter, true);
   else
-    ReportError(*this, "the parked vehicle's AnimatedDoor is not set; no door opens");
+    LogError("the parked vehicle's AnimatedDoor is not set; no door opens");
   co_await Seconds{kUnloadTime};
   if (LevelManager* level = LevelManager::instace)
     level->TaskCompleted();
   else
-    ReportError(*this, "no LevelManager is registered; the objective does not advance");
+    LogError("no LevelManager is registered; the objective does not advance");
   if (UiManagetObjective* hud = Hud(*this, "showing the driving controls")) hud->ShowGamePlay();
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/animation.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 
@@ -18,8 +17,7 @@ void ParkingTrigger::OnTriggerEnter(Collider& other) {
     marker->SetEnabled(true);
     return;
   }
-  Log::Error("ParkingTrigger on '" + gameObject().name() +
-             "': animator is not set; the parking marker does not start");
+  LogError("animator is not set; the parking marker does not start");
 }
 
 ARK_REGISTER_COMPONENT(ParkingTrigger, { t.Field("animator", &ParkingTrigger::animator); })

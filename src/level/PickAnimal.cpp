@@ -5,30 +5,22 @@
 #include "level/Checkpoint.h"
 #include "level/HeliTrigger.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 
 namespace ark {
-
-namespace {
-void ReportError(const PickAnimal& point, const std::string& what) {
-  Log::Error("PickAnimal on '" + point.gameObject().name() + "': " + what);
-}
-}  // namespace
 
 void PickAnimal::OnTriggerEnter(Collider& other) {
   GameObject& entering = other.gameObject();
   if (!entering.CompareTag("Player")) return;
   HeliTrigger* heli = entering.GetComponent<HeliTrigger>();
   if (!heli) {
-    ReportError(*this,
-                "'" + entering.name() + "' has no HeliTrigger next to its collider; ignored");
+    LogError("'" + entering.name() + "' has no HeliTrigger next to its collider; ignored");
     return;
   }
   GameObject* cage = Cage.get();
   if (!cage) {
-    ReportError(*this, "Cage is not set; the helicopter is ignored");
+    LogError("Cage is not set; the helicopter is ignored");
     return;
   }
   if (isDrop)
@@ -42,7 +34,7 @@ void PickAnimal::Drop(HeliTrigger& heli, GameObject& cage) {
   if (GameObject* carried = heli.cageObject.get())
     carried->SetActive(false);
   else
-    ReportError(*this, "the helicopter carries no cage; only the standing cage is shown");
+    LogError("the helicopter carries no cage; only the standing cage is shown");
   CompleteCheckpoint();
   gameObject().SetActive(false);
 }
@@ -50,14 +42,14 @@ void PickAnimal::Drop(HeliTrigger& heli, GameObject& cage) {
 void PickAnimal::PickUp(HeliTrigger& heli, GameObject& cage) {
   const GameObject* carrying = heli.CagePosition.get();
   if (!carrying) {
-    ReportError(*this, "the helicopter's HeliTrigger has no CagePosition; the cage is not lifted");
+    LogError("the helicopter's HeliTrigger has no CagePosition; the cage is not lifted");
     return;
   }
   cage.transform().SetParent(&heli.transform());
   if (Transform* animal = cage.transform().GetChild(0))
     animal->gameObject().SetActive(true);
   else
-    ReportError(*this, "Cage '" + cage.name() + "' has no first child to show");
+    LogError("Cage '" + cage.name() + "' has no first child to show");
   CompleteCheckpoint();
   cage.transform().SetLocalPosition(carrying->transform().localPosition());
   cage.transform().SetLocalRotation(carrying->transform().localRotation());
@@ -69,7 +61,7 @@ void PickAnimal::CompleteCheckpoint() const {
   if (const Checkpoint* target = checkpoint.get())
     target->CheckpointActivated.Raise();
   else
-    ReportError(*this, "checkpoint is not set; the checkpoint chain does not move on");
+    LogError("checkpoint is not set; the checkpoint chain does not move on");
 }
 
 ARK_REGISTER_COMPONENT(PickAnimal, {

@@ -5,7 +5,6 @@
 #include "level/UiManagetObjective.h"
 #include "platform/animation.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/walker.h"
@@ -17,9 +16,6 @@ namespace {
 constexpr float kReleasedMass = 50;    // [Units: kg]
 constexpr float kReleaseDelay = 0.1f;  // before the player steers again [Units: s, game time]
 
-void ReportError(const ThirdPersonTrigger& animal, const std::string& what) {
-  Log::Error("ThirdPersonTrigger on '" + animal.gameObject().name() + "': " + what);
-}
 }  // namespace
 
 void ThirdPersonTrigger::OnEnable() {
@@ -38,7 +34,7 @@ void ThirdPersonTrigger::DeactiveAnimal() {
     animator->SetFloat("InputMagnitude", 0);
     animator->SetBool("hit", true);
   } else {
-    ReportError(*this, "no Animator on the animal; it is frozen without its standing pose");
+    LogError("no Animator on the animal; it is frozen without its standing pose");
   }
 }
 
@@ -65,7 +61,7 @@ Task ThirdPersonTrigger::ActivateAnimal() {
   if (Animator* animator = gameObject().GetComponentInChildren<Animator>(true))
     animator->SetBool("hit", false);
   else
-    ReportError(*this, "no Animator on the animal; \"hit\" is not cleared");
+    LogError("no Animator on the animal; \"hit\" is not cleared");
 }
 
 void ThirdPersonTrigger::TakeControl() {
@@ -73,8 +69,7 @@ void ThirdPersonTrigger::TakeControl() {
     hud->ChangeControlToTps(transform());
     return;
   }
-  ReportError(*this,
-              "no UiManagetObjective is registered; the walking controls are not switched on");
+  LogError("no UiManagetObjective is registered; the walking controls are not switched on");
 }
 
 void ThirdPersonTrigger::SetWalkerEnabled(bool enabled) const {
@@ -83,9 +78,9 @@ void ThirdPersonTrigger::SetWalkerEnabled(bool enabled) const {
   if (walker) walker->SetEnabled(enabled);
   if (input) input->SetEnabled(enabled);
   if (!walker || !input)
-    ReportError(*this, std::string("no ") + (walker ? "WalkerInput" : "WalkerController") +
-                           " on the animal; the rest of the walker is " +
-                           (enabled ? "enabled" : "disabled") + " alone");
+    LogError(std::string("no ") + (walker ? "WalkerInput" : "WalkerController") +
+             " on the animal; the rest of the walker is " + (enabled ? "enabled" : "disabled") +
+             " alone");
 }
 
 ARK_REGISTER_COMPONENT(ThirdPersonTrigger, {

@@ -8,7 +8,6 @@
 #include "platform/analytics.h"
 #include "platform/game_object.h"
 #include "platform/helicopter.h"
-#include "platform/log.h"
 #include "platform/minimap.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
@@ -105,8 +104,7 @@ Task UiManagetObjective::TextSteps(std::string text) {
   const int typewriter = ++typewriter_;  // a newer text takes the panel over
   Text* label = ObjectiveText.get();
   if (!label) {
-    Log::Error("UiManagetObjective on '" + gameObject().name() +
-               "': ObjectiveText is not set; the text \"" + text + "\" is not shown");
+    LogError("ObjectiveText is not set; the text \"" + text + "\" is not shown");
     co_return;
   }
   label->text.clear();
@@ -192,8 +190,7 @@ void UiManagetObjective::SetControlsAlpha(float alpha) {
     group->alpha = alpha;
     return;
   }
-  Log::Error("UiManagetObjective on '" + gameObject().name() +
-             "': DriveControls has no CanvasGroup; the controls' alpha stays as it was");
+  LogError("DriveControls has no CanvasGroup; the controls' alpha stays as it was");
 }
 
 void UiManagetObjective::FillFuelbar(float fraction) {
@@ -225,9 +222,9 @@ CarController* UiManagetObjective::PlayerCar() const {
   const LevelManager* manager = LevelManager::instace;
   const GameObject* player = manager ? manager->SelectedPlayer.get() : nullptr;
   if (CarController* car = player ? player->GetComponent<CarController>() : nullptr) return car;
-  Log::Error("UiManagetObjective on '" + gameObject().name() +
-             "': the player's vehicle has no CarController; the tank is not refilled and no "
-             "coins are taken");
+  LogError(
+      "the player's vehicle has no CarController; the tank is not refilled and no "
+      "coins are taken");
   return nullptr;
 }
 

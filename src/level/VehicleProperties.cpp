@@ -6,7 +6,6 @@
 #include "level/UiManagetObjective.h"
 #include "platform/animation.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/vehicle.h"
@@ -18,10 +17,9 @@ constexpr float kAudioLookupDelay = 1;
 constexpr const char* kAudioChildName = "All Audio Sources";
 constexpr const char* kDoorParameter = "DoorOpen";
 
-UiManagetObjective* Hud(const GameObject& vehicle, const char* what) {
+UiManagetObjective* Hud(const VehicleProperties& vehicle, const char* what) {
   if (UiManagetObjective* hud = UiManagetObjective::instance) return hud;
-  Log::Error("VehicleProperties on '" + vehicle.name() +
-             "': no UiManagetObjective is registered; " + what + " is skipped");
+  vehicle.LogError(std::string("no UiManagetObjective is registered; ") + what + " is skipped");
   return nullptr;
 }
 
@@ -35,24 +33,23 @@ Task FindAudioSources(VehicleProperties& vehicle) {
 // ChassieRigidBody is looked up from the vehicle's own object first, so it is the vehicle's own
 // body whenever it has one: parked means kinematic, driven means dynamic.
 void SetDriven(VehicleProperties& vehicle, bool driven) {
-  const std::string where = "VehicleProperties on '" + vehicle.gameObject().name() + "': ";
   const std::string result =
       driven ? "the vehicle is not handed back" : "the vehicle is not parked";
   if (Rigidbody* body = vehicle.ChassieRigidBody.get())
     body->SetKinematic(!driven);
   else
-    Log::Error(where + "ChassieRigidBody is empty (no Rigidbody on the vehicle or below it); " +
-               result + " in its body");
+    vehicle.LogError("ChassieRigidBody is empty (no Rigidbody on the vehicle or below it); " +
+                     result + " in its body");
   if (CarController* car = vehicle.gameObject().GetComponent<CarController>())
     car->SetEnabled(driven);
   else
-    Log::Error(where + "no CarController on the vehicle; " + result + " in its drive");
+    vehicle.LogError("no CarController on the vehicle; " + result + " in its drive");
 }
 
 }  // namespace
 
 void VehicleProperties::OnEnable() {
-  if (UiManagetObjective* hud = Hud(gameObject(), "switching to the driving controls"))
+  if (UiManagetObjective* hud = Hud(*this, "switching to the driving controls"))
     hud->ChangeControlToDrive();
   ChassieRigidBody = gameObject().GetComponentInChildren<Rigidbody>();
 }
@@ -63,7 +60,7 @@ void VehicleProperties::Start() {
 
 void VehicleProperties::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag(playerTag)) return;
-  if (UiManagetObjective* hud = Hud(gameObject(), "the level-failed screen")) hud->ShowFail();
+  if (UiManagetObjective* hud = Hud(*this, "the level-failed screen")) hud->ShowFail();
 }
 
 void VehicleProperties::DeactiveVehicle() {
@@ -76,8 +73,7 @@ void VehicleProperties::ActiveVehicle() {
   if (Animator* door = AnimatedDoor.get())
     door->SetBool(kDoorParameter, false);
   else
-    Log::Error("VehicleProperties on '" + gameObject().name() +
-               "': AnimatedDoor is not set; the door is not closed");
+    LogError("AnimatedDoor is not set; the door is not closed");
   if (GameObject* sounds = AllAudio.get()) sounds->SetActive(true);
 }
 

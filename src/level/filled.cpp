@@ -1,7 +1,6 @@
 #include "level/filled.h"
 
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
 
@@ -14,9 +13,7 @@ constexpr float kPercentPerSecond = 60;
 void filled::OnEnable() {
   Transform* child = transform().GetChild(0);
   image = child ? child->gameObject().GetComponent<Image>() : nullptr;
-  if (!image)
-    Log::Error("filled on '" + gameObject().name() +
-               "': the first child holds no image; the bar shows nothing");
+  if (!image) LogError("the first child holds no image; the bar shows nothing");
 }
 
 void filled::OnDisable() {

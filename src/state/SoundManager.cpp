@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/world.h"
 #include "state/PrefsManager.h"
@@ -15,8 +14,7 @@ SoundManager* const& SoundManager::Instance = SoundManager::registered;
 
 void SoundManager::Awake() {
   if (registered && registered != this) {
-    Log::Info("SoundManager: one is already registered; the copy on '" + gameObject().name() +
-              "' destroys its object.");
+    LogInfo("one is already registered; this copy destroys its object.");
     world().Destroy(gameObject());
   } else {
     registered = this;
@@ -64,17 +62,14 @@ void SoundManager::OffPlayTimmerSound() {
 // button press never brings the game down.
 AudioSource* SoundManager::MusicChannel() const {
   AudioSource* source = gameObject().GetComponent<AudioSource>();
-  if (!source)
-    Log::Error("SoundManager on '" + gameObject().name() +
-               "': the object has no AudioSource for music; the music call is skipped.");
+  if (!source) LogError("the object has no AudioSource for music; the music call is skipped.");
   return source;
 }
 
 AudioSource* SoundManager::EffectsChannel() const {
   AudioSource* source = resource ? resource->GetComponent<AudioSource>() : nullptr;
   if (!source)
-    Log::Error("SoundManager on '" + gameObject().name() +
-               "': field 'resource' names no object with an AudioSource; the effect is skipped.");
+    LogError("field 'resource' names no object with an AudioSource; the effect is skipped.");
   return source;
 }
 

@@ -250,7 +250,7 @@ TEST(ParkAnimalFaultTest, ABayThatCannotTakeTheAnimalSaysWhyAndLeavesItAsItWas) 
 
     LogCapture log;
     rig.WalkForward(cow, 3);
-    EXPECT_TRUE(log.ContainsError(std::string("ParkAnimal on 'Bay': ") + c.error));
+    EXPECT_TRUE(log.ContainsError(std::string("/Bay': ") + c.error));
     EXPECT_TRUE(bay.activeSelf());
     EXPECT_EQ(rig.scene.level().currentobjective, 0);
     EXPECT_TRUE(rig.scene.manager().AnimalList.empty());

@@ -135,7 +135,7 @@ TEST_F(PickAnimalTest, ContactsOtherThanTheHelicoptersAreIgnored) {
     const char* error;  // nullptr: ignored silently
   } cases[] = {
       {"TpsPlayer", nullptr},
-      {"Player", "PickAnimal on 'Pick': 'Probe' has no HeliTrigger"},
+      {"Player", "/Pick': 'Probe' has no HeliTrigger"},
   };
   Begin();
   GameObject& probe = scene.world.CreateObject("Probe");

@@ -3,7 +3,6 @@
 
 #include "platform/animation.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/registry.h"
 
 namespace ark {
@@ -37,8 +36,7 @@ bool Animator::HasParameter(std::string_view name) const {
 
 void Animator::SetFloat(std::string_view name, float value) {
   if (!Declared(name)) {
-    Log::Error("Animator on '" + gameObject().name() + "' has no parameter '" + std::string(name) +
-               "'; nothing is set.");
+    LogError("has no parameter '" + std::string(name) + "'; nothing is set.");
     return;
   }
   if (!std::isfinite(value)) return;

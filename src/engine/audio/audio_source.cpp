@@ -3,7 +3,6 @@
 
 #include "platform/audio.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 
 namespace ark {
 namespace {
@@ -15,8 +14,7 @@ bool master_pause = false;
 
 void AudioSource::Play() {
   if (!isActiveAndEnabled()) {
-    Log::Info("AudioSource on '" + gameObject().name() + "' is disabled; '" + clip.name() +
-              "' is not played.");
+    LogInfo("is disabled; '" + clip.name() + "' is not played.");
     return;
   }
   main_ = Voice{clip, 0, 1};
@@ -41,8 +39,7 @@ void AudioSource::UnPause() {
 void AudioSource::PlayOneShot(const AudioClip& sound, float volume_scale) {
   if (sound.empty()) return;
   if (!isActiveAndEnabled()) {
-    Log::Info("AudioSource on '" + gameObject().name() + "' is disabled; '" + sound.name() +
-              "' is not played.");
+    LogInfo("is disabled; '" + sound.name() + "' is not played.");
     return;
   }
   one_shots_.push_back(Voice{sound, 0, std::max(volume_scale, 0.0f)});

@@ -28,7 +28,10 @@ std::string Component::typeName() const {
 }
 
 static std::string Located(const Component& component, std::string_view message) {
-  std::string line = component.typeName() + " on '" + component.gameObject().path() + "': ";
+  std::string line = component.typeName();
+  line += " on '";
+  line += component.gameObject().path();
+  line += "': ";
   line += message;
   return line;
 }

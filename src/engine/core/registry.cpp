@@ -131,7 +131,7 @@ bool CallOperation(Component& component, std::string_view name, const OpArg& arg
 bool OperationBinding::Invoke() const {
   GameObject* object = target.get();
   if (!object) {
-    Log::Error("Bound operation '" + operation +
+    Log::Error(std::string("Bound operation '") + operation +
                "' has no target object (it is missing or was destroyed); nothing is called.");
     return false;
   }
@@ -141,8 +141,8 @@ bool OperationBinding::Invoke() const {
     if (type->FindOperation(operation)) return CallOperation(*c, operation, arg);
   }
   Log::Error("Object '" + object->name() + "' has no component " +
-             (component.empty() ? std::string() : "'" + component + "' ") + "with operation '" +
-             operation + "'; nothing is called.");
+             (component.empty() ? std::string() : "'" + component + "' ") +
+             std::string("with operation '") + operation + "'; nothing is called.");
   return false;
 }
 

@@ -11,7 +11,6 @@
 #include "engine/navigation/nav_areas.h"
 #include "engine/navigation/nav_hash.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/navigation.h"
 
 namespace ark {
@@ -20,9 +19,8 @@ namespace {
 // Bumped whenever the build pipeline changes what it makes of the same inputs.
 constexpr std::uint32_t kNavBuildVersion = 1;
 
-void Refuse(const Component& c, std::string_view type, const std::string& problem) {
-  Log::Error("navigation: " + std::string(type) + " on '" + c.gameObject().name() +
-             "': " + problem + "; left out of the mesh");
+void Refuse(const Component& c, const std::string& problem) {
+  c.LogError(problem + "; left out of the mesh");
 }
 
 std::string Text(Vec3 v) {
@@ -31,15 +29,15 @@ std::string Text(Vec3 v) {
   return text;
 }
 
-bool BoxSizeValid(const Component& c, std::string_view type, Vec3 size) {
+bool BoxSizeValid(const Component& c, Vec3 size) {
   if (IsFinite(size) && size.x > 0 && size.y > 0 && size.z > 0) return true;
-  Refuse(c, type, "size " + Text(size) + " must be positive on every axis");
+  Refuse(c, "size " + Text(size) + " must be positive on every axis");
   return false;
 }
 
-int AreaOf(const Component& c, std::string_view type, const std::string& name) {
+int AreaOf(const Component& c, const std::string& name) {
   const int area = Navigation::GetAreaFromName(name);
-  if (area < 0) Refuse(c, type, "unknown area '" + name + "'");
+  if (area < 0) Refuse(c, "unknown area '" + name + "'");
   return area;
 }
 
@@ -57,25 +55,24 @@ std::array<Vec3, 8> BoxCorners(const Transform& t, Vec3 size) {
 bool MeshValid(const NavMeshSource& s) {
   const std::size_t n = s.indices.size();
   if (n < 3) {
-    Refuse(s, "NavMeshSource", std::to_string(n) + " indices are fewer than one triangle");
+    Refuse(s, std::to_string(n) + " indices are fewer than one triangle");
     return false;
   }
   if (n % 3 != 0) {
-    Refuse(s, "NavMeshSource", "index count " + std::to_string(n) + " is not a multiple of 3");
+    Refuse(s, "index count " + std::to_string(n) + " is not a multiple of 3");
     return false;
   }
   for (std::size_t i = 0; i < n; ++i) {
     const int index = s.indices[i];
     if (index < 0 || index >= static_cast<int>(s.vertices.size())) {
-      Refuse(s, "NavMeshSource",
-             "index " + std::to_string(index) + " at position " + std::to_string(i) +
-                 " is outside the " + std::to_string(s.vertices.size()) + " vertices");
+      Refuse(s, "index " + std::to_string(index) + " at position " + std::to_string(i) +
+                    " is outside the " + std::to_string(s.vertices.size()) + " vertices");
       return false;
     }
   }
   for (std::size_t i = 0; i < s.vertices.size(); ++i) {
     if (!IsFinite(s.vertices[i])) {
-      Refuse(s, "NavMeshSource", "vertex " + std::to_string(i) + " is not finite");
+      Refuse(s, "vertex " + std::to_string(i) + " is not finite");
       return false;
     }
   }
@@ -87,7 +84,7 @@ class InputCollector {
   explicit InputCollector(const NavBuildSettings& settings) : settings_(settings) {}
 
   void AddSource(const NavMeshSource& s) {
-    const int area = AreaOf(s, "NavMeshSource", s.area);
+    const int area = AreaOf(s, s.area);
     if (area < 0) return;
     const std::size_t first = input_.areas.size();
     const bool mesh = !s.vertices.empty() || !s.indices.empty();
@@ -95,15 +92,15 @@ class InputCollector {
       if (!MeshValid(s)) return;
       AddMesh(s);
     } else {
-      if (!BoxSizeValid(s, "NavMeshSource", s.size)) return;
+      if (!BoxSizeValid(s, s.size)) return;
       AddBox(BoxCorners(s.transform(), s.size));
     }
     MarkWalkable(first, ToRecastArea(area));
   }
 
   void AddVolume(const NavAreaVolume& v) {
-    const int area = AreaOf(v, "NavAreaVolume", v.area);
-    if (area < 0 || !BoxSizeValid(v, "NavAreaVolume", v.size)) return;
+    const int area = AreaOf(v, v.area);
+    if (area < 0 || !BoxSizeValid(v, v.size)) return;
     const std::array<Vec3, 8> corners = BoxCorners(v.transform(), v.size);
     NavVolume volume;
     volume.area = ToRecastArea(area);
@@ -115,7 +112,7 @@ class InputCollector {
     }
     const std::vector<Vec2> hull = FootprintHull(corners);
     if (hull.size() < 3) {
-      Refuse(v, "NavAreaVolume", "its footprint seen from above has no area");
+      Refuse(v, "its footprint seen from above has no area");
       return;
     }
     volume.minXZ = volume.maxXZ = hull.front();

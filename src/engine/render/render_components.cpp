@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "engine/render/render_walk.h"
-#include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/render.h"
 #include "platform/transform.h"
@@ -58,8 +57,8 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world_point, float aspect) const {
 
 void LineRenderer::SetPositionCount(int count) {
   if (count < 0) {
-    Log::Error("LineRenderer on '" + gameObject().name() + "': position count " +
-               std::to_string(count) + " is negative; the line keeps its points.");
+    LogError("position count " + std::to_string(count) +
+             " is negative; the line keeps its points.");
     return;
   }
   positions.resize(static_cast<std::size_t>(count), Vec3(0));
@@ -67,8 +66,8 @@ void LineRenderer::SetPositionCount(int count) {
 
 void LineRenderer::SetPosition(int index, Vec3 position) {
   if (index < 0 || index >= positionCount()) {
-    Log::Error("LineRenderer on '" + gameObject().name() + "': point " + std::to_string(index) +
-               " is outside 0.." + std::to_string(positionCount() - 1) + "; nothing is set.");
+    LogError("point " + std::to_string(index) + " is outside 0.." +
+             std::to_string(positionCount() - 1) + "; nothing is set.");
     return;
   }
   positions[static_cast<std::size_t>(index)] = position;

@@ -4,7 +4,6 @@
 
 #include "engine/render/render_walk.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/world.h"
 
 namespace ark {
@@ -58,8 +57,7 @@ const MeshData* FrameCollector::MeshOf(const MeshRenderer& renderer) {
   }
   if (const MeshData* mesh = FindMesh(renderer.mesh)) return mesh;
   if (reported_.insert(renderer.mesh).second)
-    Log::Error("MeshRenderer on '" + renderer.gameObject().name() + "': unknown mesh '" +
-               renderer.mesh + "'; objects with it are not drawn.");
+    renderer.LogError("unknown mesh '" + renderer.mesh + "'; objects with it are not drawn.");
   return nullptr;
 }
 

@@ -83,8 +83,8 @@ class Linker {
     const std::string which =
         binding.component.empty() ? "no component" : "no component '" + binding.component + "'";
     Fail(where, binding.target.scope,
-         "the bound object '" + target.object.path + "' has " + which + " with operation '" +
-             binding.operation + "'");
+         "the bound object '" + target.object.path + "' has " + which +
+             std::string(" with operation '") + binding.operation + "'");
   }
 
   SceneArg FitArgument(const OperationInfo& op, SceneBinding& binding, const Where& where) {
@@ -115,8 +115,8 @@ class Linker {
         break;
     }
     Fail(where, binding.target.scope,
-         "operation '" + op.name + "' takes " + ArgKindName(op.arg) + ", but the binding gives " +
-             GivenArgName(arg));
+         std::string("operation '") + op.name + "' takes " + ArgKindName(op.arg) +
+             ", but the binding gives " + GivenArgName(arg));
   }
 
   [[noreturn]] void Fail(const Where& where, int scope, const std::string& problem) const {

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
 
@@ -37,8 +36,7 @@ float Slider::normalizedValue() const {
 
 void Slider::SetValue(float new_value) {
   if (!std::isfinite(new_value)) {
-    Log::Error("Slider on '" + gameObject().name() + "': value is not a number; it stays " +
-               std::to_string(value) + ".");
+    LogError("value is not a number; it stays " + std::to_string(value) + ".");
     return;
   }
   const float clamped =
