@@ -1,6 +1,5 @@
 #include "ads/StoreScript.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -12,6 +11,7 @@
 #include "platform/text.h"
 #include "state/Data.h"
 #include "state/PrefsManager.h"
+#include "state/Wallet.h"
 
 namespace ark {
 
@@ -23,13 +23,6 @@ constexpr int kStoreRewardKind = 6;
 
 std::string CountKey(int row) {
   return "GetWatchVideo" + std::to_string(row);
-}
-
-// Sums that would leave the int range stop at its edge instead of wrapping.
-int ClampedSum(int a, int b) {
-  const std::int64_t sum = std::int64_t{a} + b;
-  return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -82,9 +75,10 @@ void StoreScript::WatchStatus() {
     return;
   }
   const std::string key = CountKey(row);
-  PlayerPrefs::SetInt(key, ClampedSum(PlayerPrefs::GetInt(key, 0), 1));
+  const int watched = PlayerPrefs::GetInt(key, 0);
+  if (watched < std::numeric_limits<int>::max()) PlayerPrefs::SetInt(key, watched + 1);
   if (PlayerPrefs::GetInt(key, 0) == numberOfvideo[row]) {
-    PrefsManager::SetCoinsValue(ClampedSum(PrefsManager::GetCoinsValue(), reward[row]));
+    Wallet::Credit(reward[row]);
     PlayerPrefs::SetInt(key, 0);
   }
   ShowProgress(row);
@@ -93,7 +87,11 @@ void StoreScript::WatchStatus() {
 }
 
 void StoreScript::UpdateCashText(int newCoins) {
-  PrefsManager::SetCoinsValue(ClampedSum(PrefsManager::GetCoinsValue(), newCoins));
+  if (newCoins >= 0)
+    Wallet::Credit(newCoins);
+  else if (!Wallet::Charge(-std::int64_t{newCoins}))
+    LogInfo("the wallet holds " + std::to_string(Wallet::Balance()) + ", less than " +
+            std::to_string(-std::int64_t{newCoins}) + "; nothing is charged");
   ShowWallet(money);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "state/PrefsManager.h"
 #include "state/SoundManager.h"
+#include "state/Wallet.h"
 
 namespace ark {
 
@@ -104,9 +105,9 @@ void Achivements::CongratulationClaim(int score) {
   else
     LogError("congurlationpanel has no MoneyCounterAuto; " + std::to_string(score) +
              " coins are credited without the count");
-  const int wallet = PrefsManager::GetCoinsValue() + score;
-  PrefsManager::SetCoinsValue(wallet);
-  ShowWallet(wallet);
+  if (!Wallet::Credit(score))
+    LogError("the claim of " + std::to_string(score) + " coins is negative; nothing is credited");
+  ShowWallet(Wallet::Balance());
   Click();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/registry.h"
 #include "state/PrefsManager.h"
+#include "state/Wallet.h"
 
 namespace ark {
 
@@ -54,7 +55,7 @@ void LevelProperties::Nextobjective() {
   SwitchAllOff(DropPosition);
   SwitchAllOff(LevelObjective);
   StartObjective();
-  if (freemode) PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() + kFreeRoamTaskCoins);
+  if (freemode) Wallet::Credit(kFreeRoamTaskCoins);
 }
 
 void LevelProperties::ActiveCheckpoint() {

@@ -1,5 +1,6 @@
 #include "level/MoneyCounterAdd.h"
 
+#include <cstdint>
 #include <string>
 
 #include "level/CoinRows.h"
@@ -23,13 +24,20 @@ int ExtraCoins() {
   return LevelManager::instace ? LevelManager::instace->coinsCounter : 0;
 }
 
+// Pays a positive sum; a fail panel's negative sum is a penalty that empties the wallet at most.
+int Settle(std::int64_t coins) {
+  if (coins < 0) return Wallet::Forfeit(-coins);
+  Wallet::Credit(coins);
+  return Wallet::Balance();
+}
+
 }  // namespace
 
 void MoneyCounterAdd::OnEnable() {
   doubled_ = false;
   const int extra = ExtraCoins();
   reward = LevelReward();
-  const int wallet = AddToWallet(static_cast<long long>(reward) + extra);
+  const int wallet = Settle(std::int64_t{reward} + extra);
   addCointList = {extra, reward, wallet};
   time().SetTimeScale(1);
   Invoke("StartOn", kCountDelay);
@@ -53,7 +61,7 @@ Task MoneyCounterAdd::AddCoins() {
   SetShown(AllButton, "AllButton", true);
   Rows().Show(0, ExtraCoins());
   Rows().Show(1, reward);
-  Rows().Show(2, PrefsManager::GetCoinsValue());
+  Rows().Show(2, Wallet::Balance());
   addCointList.clear();
   time().SetTimeScale(0);
 }
@@ -68,7 +76,8 @@ void MoneyCounterAdd::DoubleReward() {
     return;
   }
   doubled_ = true;
-  Rows().Show(2, AddToWallet(reward));
+  Wallet::Credit(reward);
+  Rows().Show(2, Wallet::Balance());
   Rows().Show(1, 2LL * reward);
 }
 

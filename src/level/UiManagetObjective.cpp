@@ -17,6 +17,7 @@
 #include "platform/walker.h"
 #include "state/PrefsManager.h"
 #include "state/SoundManager.h"
+#include "state/Wallet.h"
 
 namespace ark {
 
@@ -199,14 +200,14 @@ void UiManagetObjective::FillFuelbar(float fraction) {
 }
 
 void UiManagetObjective::FillFuelTank() {
-  if (PrefsManager::GetCoinsValue() <= kRefillPrice) {
+  if (Wallet::Balance() <= kRefillPrice) {
     Switch(error, true);
     Invoke("OffError", kErrorNoticeTime);
     return;
   }
   CarController* car = PlayerCar();
   if (!car) return;
-  PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() - kRefillPrice);
+  Wallet::Charge(kRefillPrice);
   car->FillFullTank();
   Switch(OutOfFuel, false);
 }

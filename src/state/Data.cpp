@@ -54,7 +54,7 @@ void ActOnScreen(const World* world, const Grant& grant) {
 void Data::RewardedAdWatched() {
   for (const Grant& grant : kGrants) {
     if (grant.kind != AdType) continue;
-    if (grant.coins > 0) AddToWallet(grant.coins);
+    if (grant.coins > 0) Wallet::Credit(grant.coins);
     if (grant.screen) ActOnScreen(registered ? &registered->world() : nullptr, grant);
     return;
   }

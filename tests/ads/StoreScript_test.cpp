@@ -155,6 +155,16 @@ TEST_F(StoreScriptTest, WalletLabelFollowsEveryWalletChangeWithinOneFrame) {
   EXPECT_EQ(PrefsManager::GetCoinsValue(), std::numeric_limits<int>::max());
 }
 
+TEST_F(StoreScriptTest, ANegativeCashChangeIsAChargeThatNeverOverdraws) {
+  StoreScript& panel = AddPanel({3}, {100});
+  PrefsManager::SetCoinsValue(500);
+  ASSERT_TRUE(CallOperation(panel, "UpdateCashText", -200));
+  EXPECT_EQ(PrefsManager::GetCoinsValue(), 300);
+  ASSERT_TRUE(CallOperation(panel, "UpdateCashText", std::numeric_limits<int>::min()));
+  EXPECT_EQ(PrefsManager::GetCoinsValue(), 300);
+  EXPECT_EQ(panel.money->text, "300");
+}
+
 TEST_F(StoreScriptTest, RowOutsideTheLadderIsReportedAndRequestsNothing) {
   AddLoadedController();
   StoreScript& panel = AddPanel({2, 2}, {100}, "Short Store");  // row 1 has no reward
