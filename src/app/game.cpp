@@ -20,6 +20,7 @@
 #include "platform/stats.h"
 #include "platform/window.h"
 #include "platform/world.h"
+#include "state/VehicleStore.h"
 
 namespace ark {
 namespace {
@@ -77,6 +78,7 @@ void Game::SetUp() {
   auto director = std::make_unique<SceneDirector>(*world_, options_.content_dir);
   director_ = director.get();
   world_->AddSystem(std::move(director));
+  VehicleStore::Install(*world_);
 }
 
 void Game::InstallBuildSettings() const {

@@ -32,9 +32,6 @@ float MoveTowards(float value, float target, float step) {
 
 }  // namespace
 
-std::function<void(float)> CarController::onFuelChanged;
-std::function<void(CarController&)> CarController::onOutOfFuel;
-
 CarController::CarController() = default;
 CarController::~CarController() = default;
 

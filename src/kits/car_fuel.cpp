@@ -1,19 +1,14 @@
 // The fuel tank of CarController: read when created, burnt with the engine's rpm, stored and
-// reported at every change.
+// reported at every change through the world's VehicleHooks.
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "platform/game_object.h"
-#include "platform/prefs.h"
 #include "platform/vehicle.h"
 
 namespace ark {
 namespace {
-
-constexpr const char* kFuelKey = "FuelCapacity";
-constexpr float kAbsentFuel = 100;
 
 // A tank of negative size holds nothing (and keeps the clamps well-formed).
 float Capacity(float field) {
@@ -23,11 +18,12 @@ float Capacity(float field) {
 }  // namespace
 
 void CarController::LoadFuel() {
-  const float stored = PlayerPrefs::GetFloat(kFuelKey, kAbsentFuel);
+  const VehicleHooks& hooks = VehicleHooks::Of(world());
+  const float stored = hooks.loadFuel ? hooks.loadFuel() : Capacity(fuelCapacity);
   if (std::isfinite(stored)) {
     fuel_ = std::clamp(stored, 0.0f, Capacity(fuelCapacity));
   } else {
-    LogError(std::string("stored \"") + kFuelKey + "\" is not a number; starting with a full tank");
+    LogError("the stored fuel is not a number; starting with a full tank");
     fuel_ = Capacity(fuelCapacity);
   }
   engine_running_ = fuel_ > 0;
@@ -41,22 +37,27 @@ void CarController::ConsumeFuel(float dt) {
   if (next == fuel_) return;
   fuel_ = next;
   ReportFuel();
-  PlayerPrefs::SetFloat(kFuelKey, fuel_);
+  StoreFuel();
   if (fuel_ > 0 || !engine_running_) return;
   engine_running_ = false;
   start_countdown_ = 0;
   rpm_ = 0;
-  if (onOutOfFuel) onOutOfFuel(*this);
+  if (const auto& outOfFuel = VehicleHooks::Of(world()).outOfFuel) outOfFuel(*this);
 }
 
 void CarController::ReportFuel() const {
-  if (onFuelChanged) onFuelChanged(fuelCapacity > 0 ? fuel_ / fuelCapacity : 0.0f);
+  if (const auto& fuelChanged = VehicleHooks::Of(world()).fuelChanged)
+    fuelChanged(fuelCapacity > 0 ? fuel_ / fuelCapacity : 0.0f);
+}
+
+void CarController::StoreFuel() const {
+  if (const auto& storeFuel = VehicleHooks::Of(world()).storeFuel) storeFuel(fuel_);
 }
 
 void CarController::FillFullTank() {
   fuel_ = Capacity(fuelCapacity);
   ReportFuel();
-  PlayerPrefs::SetFloat(kFuelKey, fuel_);
+  StoreFuel();
   // The engine cranks for a moment before it drives again.
   engine_running_ = false;
   rpm_ = 0;

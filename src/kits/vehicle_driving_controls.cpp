@@ -5,7 +5,6 @@
 #include "platform/button.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
-#include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
@@ -15,8 +14,6 @@
 namespace ark {
 namespace {
 
-constexpr const char* kSchemeKey = "Controls";
-constexpr int kAbsentScheme = 1;
 constexpr int kArrows = 0, kWheel = 1, kTilt = 2, kJoystick = 3;
 constexpr float kRadToDeg = 180 / 3.14159265f;
 
@@ -35,11 +32,12 @@ const Pointer* PointerIn(const Input& in, const RectTransform* area) {
 }  // namespace
 
 void DrivingControls::Start() {
-  scheme_ = PlayerPrefs::GetInt(kSchemeKey, kAbsentScheme);
+  const VehicleHooks& hooks = VehicleHooks::Of(world());
+  scheme_ = hooks.loadScheme ? hooks.loadScheme() : kWheel;
   if (scheme_ < kArrows || scheme_ > kJoystick) {
-    LogError(std::string("stored \"") + kSchemeKey + "\" is " + std::to_string(scheme_) +
+    LogError("the stored control scheme is " + std::to_string(scheme_) +
              ", not 0..3; using the steering wheel");
-    scheme_ = kAbsentScheme;
+    scheme_ = kWheel;
   }
   ShowPanel();
 }
@@ -51,7 +49,7 @@ void DrivingControls::SetScheme(int scheme) {
     return;
   }
   scheme_ = scheme;
-  PlayerPrefs::SetInt(kSchemeKey, scheme_);
+  if (const auto& storeScheme = VehicleHooks::Of(world()).storeScheme) storeScheme(scheme_);
   ShowPanel();
 }
 

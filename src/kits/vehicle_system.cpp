@@ -8,6 +8,10 @@ VehicleSystem& VehicleSystem::Of(World& world) {
   return static_cast<VehicleSystem&>(world.AddSystem(std::make_unique<VehicleSystem>(physics)));
 }
 
+VehicleHooks& VehicleHooks::Of(World& world) {
+  return VehicleSystem::Of(world).hooks();
+}
+
 void VehicleSystem::FixedStep(float dt) {
   std::erase_if(rigs_, [](const std::weak_ptr<VehicleRig>& rig) { return rig.expired(); });
   for (const auto& weak : rigs_)

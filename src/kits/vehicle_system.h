@@ -7,6 +7,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "kits/vehicle_rig.h"
+#include "platform/vehicle.h"
 #include "platform/world.h"
 
 namespace ark {
@@ -17,12 +18,16 @@ class VehicleSystem final : public WorldSystem {
   /// The vehicle system of `world`, installed (after the physics) on first use.
   static VehicleSystem& Of(World& world);
 
+  /// The game's storage and reports for this world's vehicles.
+  VehicleHooks& hooks() { return hooks_; }
+
   /// The rig takes part until its owner lets it go.
   void Add(std::weak_ptr<VehicleRig> rig) { rigs_.push_back(std::move(rig)); }
   void FixedStep(float dt) override;
 
  private:
   BulletPhysics& physics_;
+  VehicleHooks hooks_;
   std::vector<std::weak_ptr<VehicleRig>> rigs_;
 };
 

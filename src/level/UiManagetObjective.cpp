@@ -63,7 +63,7 @@ std::size_t CharacterLength(const std::string& text, std::size_t at) {
 
 void UiManagetObjective::Awake() {
   instance = this;
-  CarController::onFuelChanged = FuelGaugeHook{this};
+  VehicleHooks::Of(world()).fuelChanged = FuelGaugeHook{this};
   if (SoundManager* sound = SoundManager::Instance) sound->PlayAudio(sound->BgSound);
 }
 
@@ -73,8 +73,9 @@ void UiManagetObjective::Start() {
 
 void UiManagetObjective::OnDestroy() {
   if (instance == this) instance = nullptr;
-  const auto* hook = CarController::onFuelChanged.target<FuelGaugeHook>();
-  if (hook && hook->hud == this) CarController::onFuelChanged = nullptr;
+  std::function<void(float)>& reports = VehicleHooks::Of(world()).fuelChanged;
+  const auto* hook = reports.target<FuelGaugeHook>();
+  if (hook && hook->hud == this) reports = nullptr;
 }
 
 void UiManagetObjective::ShowObjective(std::string text) {

@@ -8,10 +8,10 @@
 // the mass low. The wheels keep carrying the chassis while the controller is disabled: it then
 // ignores input, gives no drive, coasts with a light brake and its engine sound is off.
 //
-// Fuel is stored under "FuelCapacity" (float, 100 when absent). Each fixed step while
-// `consumeFuel` is on, fuel falls by rpm / 10000 * fuelConsumptionRate * step; every change is
-// stored and reported as fuel / capacity through `onFuelChanged`, which the game installs to
-// feed its fuel gauge. An empty tank stops the engine and calls `onOutOfFuel`.
+// Fuel is read and stored through the world's `VehicleHooks`, which the game installs. Each
+// fixed step while `consumeFuel` is on, fuel falls by rpm / 10000 * fuelConsumptionRate * step;
+// every change is stored and reported as fuel / capacity through `fuelChanged`, which feeds the
+// game's fuel gauge. An empty tank stops the engine and calls `outOfFuel`.
 
 #include <functional>
 #include <memory>
@@ -24,9 +24,29 @@ namespace ark {
 
 class AudioSource;
 class Button;
+class CarController;
 class GameObject;
 class RectTransform;
+class World;
 struct VehicleRig;
+
+/// What the vehicles of one world keep between launches and whom they tell about their tank;
+/// the game fills these in. Without `loadFuel` a tank starts full and without `loadScheme` the
+/// driving controls start on the steering wheel; an empty hook is simply not called.
+struct VehicleHooks {
+  /// The hooks of `world`, kept by its vehicle system (installed on first use).
+  static VehicleHooks& Of(World& world);
+
+  std::function<float()> loadFuel;
+  std::function<void(float)> storeFuel;
+  /// Fuel reports for the HUD: the fraction fuel / capacity, at every change.
+  std::function<void(float)> fuelChanged;
+  /// Runs when a vehicle's tank runs dry.
+  std::function<void(CarController&)> outOfFuel;
+  /// The driving controls' scheme (see DrivingControls).
+  std::function<int()> loadScheme;
+  std::function<void(int)> storeScheme;
+};
 
 /// What the driver asks for. Throttle, brake 0..1; steer -1 (left) .. 1 (right).
 struct DriveInput {
@@ -85,10 +105,6 @@ class CarController : public Component {
   float fuelConsumptionRate = 0.2f;
   float engineStartDelay = 1;  ///< after a refill, scaled time [Units: s]
 
-  /// Fuel reports for the HUD: the fraction fuel / capacity, at every change.
-  static std::function<void(float)> onFuelChanged;
-  /// Runs when a vehicle's tank runs dry.
-  static std::function<void(CarController&)> onOutOfFuel;
   /// Runs at every consuming step with the rpm the consumption used (diagnostics, tests).
   std::function<void(float)> onFuelStep;
 
@@ -129,6 +145,7 @@ class CarController : public Component {
   void LoadFuel();
   void ConsumeFuel(float dt);
   void ReportFuel() const;
+  void StoreFuel() const;
   void FindSounds();
   void UpdateSound();
   void PoseWheelMeshes();
@@ -179,7 +196,7 @@ class CarCamera : public Component {
   Vec2 last_pointer_{0, 0};
 };
 
-/// On-screen driving controls. The scheme is stored under "Controls" (int, 1 when absent):
+/// On-screen driving controls. The scheme is read and stored through the world's VehicleHooks:
 /// 0 arrow buttons, 1 steering wheel, 2 tilt, 3 joystick. `panels[scheme]` is shown, the others
 /// hidden. The pedal buttons serve every scheme. Tilt steers with the input's sideways
 /// gravity; without a tilt sensor (desktop) the car's own keyboard and gamepad reading steers.

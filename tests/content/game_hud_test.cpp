@@ -21,6 +21,7 @@
 #include "platform/world.h"
 #include "state/Data.h"
 #include "state/PrefsManager.h"
+#include "state/VehicleStore.h"
 #include "support/temp_dir.h"
 
 namespace ark {
@@ -46,6 +47,7 @@ class GameHudTest : public testing::Test {
     ASSERT_TRUE(Layers::LoadFile(std::string(ARK_CONTENT_DIR) + "/layers.json"));
     world.reset();
     world = std::make_unique<World>();
+    VehicleStore::Install(*world);
     SceneDirector& director = SceneDirector::Install(*world, ARK_CONTENT_DIR);
     ASSERT_TRUE(director.LoadNow("HudPreview")) << director.lastError();
     Run(0.1f);

@@ -17,8 +17,9 @@ class VehicleFuelTest : public VehicleTest {
  protected:
   void SetUp() override {
     VehicleTest::SetUp();
-    CarController::onFuelChanged = [this](float fraction) { reports.push_back(fraction); };
-    CarController::onOutOfFuel = [this](CarController&) { ++empties; };
+    VehicleHooks& hooks = VehicleHooks::Of(world);
+    hooks.fuelChanged = [this](float fraction) { reports.push_back(fraction); };
+    hooks.outOfFuel = [this](CarController&) { ++empties; };
     Floor();
   }
   std::vector<float> reports;

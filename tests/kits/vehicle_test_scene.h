@@ -11,6 +11,7 @@
 #include "platform/prefs.h"
 #include "platform/vehicle.h"
 #include "platform/world.h"
+#include "state/VehicleStore.h"
 #include "support/temp_dir.h"
 #include "truck_rig.h"
 
@@ -23,14 +24,9 @@ class VehicleTest : public ::testing::Test {
   void SetUp() override {
     store_.emplace(dir_.path());
     PlayerPrefs::Install(&*store_);
-    CarController::onFuelChanged = nullptr;
-    CarController::onOutOfFuel = nullptr;
+    VehicleStore::Install(world);
   }
-  void TearDown() override {
-    CarController::onFuelChanged = nullptr;
-    CarController::onOutOfFuel = nullptr;
-    PlayerPrefs::Install(nullptr);
-  }
+  void TearDown() override { PlayerPrefs::Install(nullptr); }
 
   GameObject& Box(const char* name, Vec3 position, Vec3 size) {
     GameObject& box = world.CreateObject(name);

@@ -163,20 +163,22 @@ TEST(FuelGauge, EmptyTankOpensThePanelAndAVideoRefillClosesItForFree) {
 }
 
 TEST(FuelGauge, TheHudLeavesTheFuelReportsWhenItGoes) {
-  auto scene = std::make_unique<LevelScene>();
-  scene->Start();
-  ASSERT_TRUE(CarController::onFuelChanged);
-  CarController::onFuelChanged(0.25f);
-  EXPECT_EQ(scene->hud().fuelBar->fillAmount, 0.25f);
-  scene.reset();
-  EXPECT_FALSE(CarController::onFuelChanged);
-
-  scene = std::make_unique<LevelScene>();
-  scene->Start();
-  CarController::onFuelChanged = [](float) {};  // someone else's reports now
-  scene.reset();
-  EXPECT_TRUE(CarController::onFuelChanged) << "only its own hook is cleared";
-  CarController::onFuelChanged = nullptr;
+  {
+    LevelScene scene;
+    scene.Start();
+    std::function<void(float)>& reports = VehicleHooks::Of(scene.world).fuelChanged;
+    ASSERT_TRUE(reports);
+    reports(0.25f);
+    EXPECT_EQ(scene.hud().fuelBar->fillAmount, 0.25f);
+    scene.world.DestroyImmediate(scene.hud().gameObject());
+    EXPECT_FALSE(reports);
+  }
+  LevelScene scene;
+  scene.Start();
+  std::function<void(float)>& reports = VehicleHooks::Of(scene.world).fuelChanged;
+  reports = [](float) {};  // someone else's reports now
+  scene.world.DestroyImmediate(scene.hud().gameObject());
+  EXPECT_TRUE(reports) << "only its own hook is cleared";
 }
 
 struct Unlock {

@@ -49,6 +49,7 @@
 #include "platform/world.h"
 #include "state/PrefsManager.h"
 #include "state/SoundManager.h"
+#include "state/VehicleStore.h"
 #include "support/temp_dir.h"
 
 namespace ark::level_test {
@@ -115,6 +116,7 @@ class LevelScene {
     AnalyticsSdk::Initialize();
     world.SetSceneManager(&scenes);
     Physics::Get(world);
+    VehicleStore::Install(world);
     world.HoldLifecycle();
     BuildSoundManager();
     BuildFloor();
