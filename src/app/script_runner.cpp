@@ -13,15 +13,13 @@
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "platform/time.h"
 #include "platform/world.h"
 
 namespace ark {
 namespace {
 
 using namespace script;
-
-// Clocks are summed frame times; a wait is over once the clock is this close to its target.
-constexpr double kClockTolerance = 1e-6;
 
 // Why a step that needs frames could not run them all.
 std::string StopMessage(Game::StopReason reason) {

@@ -10,6 +10,11 @@
 
 namespace ark {
 
+/// Clocks add up float frame times, so 25 frames of 0.02 s come to a hair under 0.5 s. A wait
+/// or a deadline within this much of now counts as reached, so it ends on the frame it was
+/// meant to. [Units: s]
+constexpr double kClockTolerance = 1e-6;
+
 /// The clocks of the current frame. Scaled time stands still at time scale 0; unscaled and real
 /// time go on. Real time is the sum of unscaled frame times, so a fixed-step run replays exactly.
 class Time {

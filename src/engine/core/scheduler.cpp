@@ -5,13 +5,10 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "platform/time.h"
 
 namespace ark {
 namespace {
-
-// Clocks add up float frame times, so 25 frames of 0.02 s come to a hair under 0.5 s. A wait
-// that falls due within this much of now is due, so it ends on the frame it was meant to.
-constexpr double kDueTolerance = 1e-6;  // [Units: s]
 
 Task* Innermost(Task& task) {
   Task* current = &task;
@@ -92,9 +89,9 @@ void Scheduler::RecordWait(Routine& routine) {
 bool Scheduler::IsDue(const Routine& routine) const {
   switch (routine.kind) {
     case Task::WaitKind::ScaledSeconds:
-      return time_.time() >= routine.wake_at - kDueTolerance;
+      return time_.time() >= routine.wake_at - kClockTolerance;
     case Task::WaitKind::RealSeconds:
-      return time_.realtimeSinceStartup() >= routine.wake_at - kDueTolerance;
+      return time_.realtimeSinceStartup() >= routine.wake_at - kClockTolerance;
     default:
       return time_.frameCount() >= routine.wake_frame;
   }
@@ -136,7 +133,7 @@ void Scheduler::RunDelayedCalls() {
   // Calls made by a delayed call wait for the next pass, even with no delay.
   const std::size_t count = calls_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (calls_[i].cancelled || time_.time() < calls_[i].due - kDueTolerance) continue;
+    if (calls_[i].cancelled || time_.time() < calls_[i].due - kClockTolerance) continue;
     calls_[i].cancelled = true;
     Component* owner = calls_[i].owner.get();
     const std::string operation = calls_[i].operation;

@@ -7,6 +7,19 @@
 
 namespace ark {
 
+namespace {
+// The fixed-step accumulator sums float frame times: a frame of exactly one fixed step may leave
+// it this much short, and that step still runs in this frame. [Units: s]
+constexpr double kFixedStepSlack = 1e-7;
+// A delayed destruction falls due once scaled time is within this much of its due time, so a
+// delay that is a whole number of frames ends on that frame. [Units: s]
+constexpr double kDestroyDueTolerance = 1e-9;
+// OnDestroy hooks may destroy more; removal repeats until nothing is due, at most this many
+// passes a frame, so hooks that keep destroying each other cannot stall the frame. The rest
+// waits for the next frame. [Units: passes]
+constexpr int kDestroyPasses = 8;
+}  // namespace
+
 Object* ResolveObject(World* world, ObjectId id) {
   return world->Resolve(id);
 }
@@ -187,7 +200,7 @@ void World::RunFixedSteps() {
   time_.fixed_accumulator_ += std::min(time_.delta_time_, time_.maximum_delta_time_);
   const float frame_delta = time_.delta_time_;
   time_.delta_time_ = fixed;  // inside fixed steps the frame time is the fixed step
-  while (time_.fixed_accumulator_ >= fixed - 1e-7) {
+  while (time_.fixed_accumulator_ >= fixed - kFixedStepSlack) {
     time_.fixed_accumulator_ -= fixed;
     time_.fixed_time_ += fixed;
     FixedUpdateComponents();
@@ -238,10 +251,10 @@ bool World::IsDestroyPending(const Object& target) const {
 
 void World::RemoveDestroyed() {
   // Destroying runs OnDestroy hooks, which may ask for more destruction: loop until settled.
-  for (int pass = 0; pass < 8; ++pass) {
+  for (int pass = 0; pass < kDestroyPasses; ++pass) {
     std::vector<ObjectId> due;
     std::erase_if(pending_destroy_, [&](const PendingDestroy& p) {
-      const bool is_due = p.due_time <= time_.time_ + 1e-9;
+      const bool is_due = p.due_time <= time_.time_ + kDestroyDueTolerance;
       if (is_due) due.push_back(p.id);
       return is_due;
     });
