@@ -4,11 +4,9 @@
 
 #include <cstdint>
 #include <limits>
-#include <optional>
 
-#include "engine/store/sqlite_store.h"
 #include "state/PrefsManager.h"
-#include "support/temp_dir.h"
+#include "support/temp_prefs.h"
 
 namespace ark {
 namespace {
@@ -17,14 +15,7 @@ constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
 
 class WalletTest : public testing::Test {
  protected:
-  void SetUp() override {
-    store_.emplace(dir_.path());
-    PlayerPrefs::Install(&*store_);
-  }
-  void TearDown() override { PlayerPrefs::Install(nullptr); }
-
-  TempDir dir_;
-  std::optional<SqliteStore> store_;
+  TempPrefs prefs_;
 };
 
 TEST_F(WalletTest, CreditsSaturateAndChargesNeverOverdraw) {
