@@ -149,10 +149,9 @@ void BulletPhysics::Refit(ColliderRecord& record) {
   record.body->members.push_back(&record);
   MarkDirty(*record.body);
   if (record.shape && record.kind == ShapeKind::Mesh)
-    Log::Error("MeshCollider on object '" + collider.gameObject().name() +
-               "' is a static triangle mesh but sits under the Rigidbody of '" +
-               record.body->rigidbody->gameObject().name() +
-               "'; it is left out of physics while that body holds it.");
+    collider.LogError("is a static triangle mesh but sits under the Rigidbody of '" +
+                      record.body->rigidbody->gameObject().name() +
+                      "'; it is left out of physics while that body holds it.");
 }
 
 void BulletPhysics::Unplace(ColliderRecord& record) {
@@ -228,8 +227,8 @@ void BulletPhysics::Rebuild(BodyRecord& record) {
   record.layer = rigidbody.gameObject().layer();
   if (const std::string fault = params.Fault(); !fault.empty()) {
     if (values_changed)
-      Log::Error("Rigidbody on object '" + rigidbody.gameObject().name() + "': " + fault +
-                 "; the body and its colliders are left out of physics until it is fixed.");
+      rigidbody.LogError(fault +
+                         "; the body and its colliders are left out of physics until it is fixed.");
     HoldOut(record);
     return;
   }

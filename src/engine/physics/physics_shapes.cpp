@@ -27,8 +27,7 @@ bool Positive(Vec3 v) {
 }
 
 void Refuse(const Collider& collider, const std::string& what) {
-  Log::Error(collider.typeName() + " on object '" + collider.gameObject().name() + "': " + what +
-             "; the collider is left out of physics until it is fixed.");
+  collider.LogError(what + "; the collider is left out of physics until it is fixed.");
 }
 
 std::unique_ptr<BuiltShape> Wrap(btCollisionShape* shape) {

@@ -15,8 +15,8 @@ btRigidBody* BodyOf(const Rigidbody& rigidbody) {
 // Non-finite values never reach Bullet.
 bool Refused(const Rigidbody& rigidbody, const char* what, Vec3 value) {
   if (IsFinite(value)) return false;
-  Log::Error("Rigidbody on object '" + rigidbody.gameObject().name() + "' was given the " + what +
-             " " + DescribeVec(value) + ", which is not finite; it is ignored.");
+  rigidbody.LogError(std::string("was given the ") + what + " " + DescribeVec(value) +
+                     ", which is not finite; it is ignored.");
   return true;
 }
 

@@ -155,9 +155,9 @@ TEST_F(PhysicsBodyTest, NonFiniteValuesFromCodeAreLoggedAndIgnored) {
   crate.AddForce({std::numeric_limits<float>::infinity(), 0, 0}, ForceMode::Impulse);
   crate.MovePosition({0, 0, nan});
   EXPECT_TRUE(log.ContainsError("non-finite position"));
-  EXPECT_TRUE(log.ContainsError("Rigidbody on object 'crate' was given the velocity"));
-  EXPECT_TRUE(log.ContainsError("Rigidbody on object 'crate' was given the force"));
-  EXPECT_TRUE(log.ContainsError("Rigidbody on object 'crate' was given the position"));
+  EXPECT_TRUE(log.ContainsError("Rigidbody on 'crate': was given the velocity"));
+  EXPECT_TRUE(log.ContainsError("Rigidbody on 'crate': was given the force"));
+  EXPECT_TRUE(log.ContainsError("Rigidbody on 'crate': was given the position"));
   Physics::Get(world).SetGravity({0, nan, 0});
   EXPECT_TRUE(log.ContainsError("Gravity (0, nan, 0) is not finite"));
   EXPECT_EQ(Physics::Get(world).gravity(), Vec3(0, -9.81f, 0));
@@ -214,45 +214,45 @@ INSTANTIATE_TEST_SUITE_P(
                      [](GameObject& o) {
                        o.AddComponent<BoxCollider>().size = {0, 1, 1};
                      },
-                     "BoxCollider on object 'bad': size (0, 1, 1)"},
+                     "BoxCollider on 'bad': size (0, 1, 1)"},
         BadValueCase{"negative box",
                      [](GameObject& o) {
                        o.AddComponent<BoxCollider>().size = {1, -2, 1};
                      },
-                     "BoxCollider on object 'bad': size (1, -2, 1)"},
+                     "BoxCollider on 'bad': size (1, -2, 1)"},
         BadValueCase{"NaN sphere",
                      [](GameObject& o) { o.AddComponent<SphereCollider>().radius = kNan; },
-                     "SphereCollider on object 'bad': radius nan"},
+                     "SphereCollider on 'bad': radius nan"},
         BadValueCase{"zero capsule",
                      [](GameObject& o) { o.AddComponent<CapsuleCollider>().height = 0; },
-                     "CapsuleCollider on object 'bad': radius 0.5 and height 0 must"},
+                     "CapsuleCollider on 'bad': radius 0.5 and height 0 must"},
         BadValueCase{"capsule axis",
                      [](GameObject& o) { o.AddComponent<CapsuleCollider>().direction = 3; },
-                     "CapsuleCollider on object 'bad': direction 3"},
+                     "CapsuleCollider on 'bad': direction 3"},
         BadValueCase{
             "mesh index",
             [](GameObject& o) {
               o.AddComponent<MeshCollider>().SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3});
             },
-            "MeshCollider on object 'bad': indices[2] is 3"},
+            "MeshCollider on 'bad': indices[2] is 3"},
         BadValueCase{"zero scale",
                      [](GameObject& o) {
                        o.transform().SetLocalScale({1, 0, 1});
                        o.AddComponent<BoxCollider>();
                      },
-                     "BoxCollider on object 'bad': its transform scales it to (1, 0, 1)"},
+                     "BoxCollider on 'bad': its transform scales it to (1, 0, 1)"},
         BadValueCase{"zero mass",
                      [](GameObject& o) {
                        o.AddComponent<BoxCollider>();
                        o.AddComponent<Rigidbody>().mass = 0;
                      },
-                     "Rigidbody on object 'bad': mass 0 must be finite and above zero"},
+                     "Rigidbody on 'bad': mass 0 must be finite and above zero"},
         BadValueCase{"negative drag",
                      [](GameObject& o) {
                        o.AddComponent<SphereCollider>();
                        o.AddComponent<Rigidbody>().drag = -1;
                      },
-                     "Rigidbody on object 'bad': drag -1 must"}),
+                     "Rigidbody on 'bad': drag -1 must"}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& c : name)

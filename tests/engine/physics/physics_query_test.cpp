@@ -259,7 +259,7 @@ TEST(PhysicsMeshTest, MeshUnderARigidbodyIsLeftOutWithAnError) {
   bed.AddComponent<MeshCollider>().SetMesh({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}}, {0, 1, 2});
   world.Step(0.02f);
   EXPECT_TRUE(
-      log.ContainsError("MeshCollider on object 'bed' is a static triangle mesh but sits "
+      log.ContainsError("MeshCollider on 'cart/bed': is a static triangle mesh but sits "
                         "under the Rigidbody of 'cart'"));
   EXPECT_TRUE(Physics::Get(world).OverlapSphere({0, 0, 0}, 0.5f).empty());
 }
