@@ -5,6 +5,7 @@
 // default returned when the key holds no value of that kind. The host opens the store and
 // installs it; game code reaches it through the class-level `PlayerPrefs` operations.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ class KeyValueStore {
   virtual std::vector<std::pair<std::string, StoredValue>> Entries() const = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
+
+  /// How many keys were changed in memory but are not (yet) in the file; 0 while every change
+  /// is saved.
+  virtual std::size_t UnsavedCount() const { return 0; }
 };
 
 /// Class-level access to the installed store. Without a store, reads return their default,
@@ -58,6 +63,8 @@ class PlayerPrefs {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+  /// The installed store's UnsavedCount; 0 without a store.
+  static std::size_t UnsavedCount();
 };
 
 }  // namespace ark

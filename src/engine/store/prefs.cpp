@@ -69,4 +69,8 @@ void PlayerPrefs::DeleteAll() {
   if (installed_store) installed_store->DeleteAll();
 }
 
+std::size_t PlayerPrefs::UnsavedCount() {
+  return installed_store ? installed_store->UnsavedCount() : 0;
+}
+
 }  // namespace ark

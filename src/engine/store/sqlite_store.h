@@ -8,10 +8,16 @@
 // every value held in memory, loaded at open and updated by each write; the file stays the
 // truth. The store keeps the file locked while open, so that no one else can change it under
 // that copy: a second store on the same file keeps its values in memory only.
+//
+// A write that fails (a full disk) changes the copy in memory only; the key is kept and written
+// again with the next write that succeeds. The file is checked on a read-only connection before
+// anything writes to it, so that a damaged file and its log are moved aside exactly as found; a
+// lock on a side file keeps two starting copies from checking and moving at the same time.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,6 +48,7 @@ class SqliteStore : public KeyValueStore {
   const std::filesystem::path& file() const { return file_; }
   /// False when values live in memory only and are lost when the store closes.
   bool persistent() const { return db_ != nullptr; }
+  std::size_t UnsavedCount() const override { return unsaved_.size() + (wipe_unsaved_ ? 1 : 0); }
 
   std::int32_t GetInt(std::string_view key, std::int32_t default_value) const override;
   float GetFloat(std::string_view key, float default_value) const override;
@@ -74,25 +81,40 @@ class SqliteStore : public KeyValueStore {
   };
   using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-  enum class OpenResult { kOpened, kDamaged, kFailed };
+  enum class OpenResult { kOpened, kReadOnly, kDamaged, kFailed };
+  // The device and inode of the file that was checked, so that only that file is moved aside.
+  struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+  };
 
-  OpenResult OpenFile(std::string& reason);
+  static FileIdentity IdentityOf(const std::filesystem::path& file);
+  OpenResult OpenFile(std::string& reason, FileIdentity& checked);
+  OpenResult ReadExistingFile(std::string& reason);
+  OpenResult OpenForWriting(std::string& reason);
+  std::string WhyNotWritable(int rc) const;
   int Exec(const char* sql);
   int SetUpConnection();
-  void SetKeepLogOnClose(bool keep);
   int CheckIntegrity(std::string& reason);
   int EnterWalMode();
   int Prepare(const char* sql, Statement& statement);
   int LoadValues();
   void CloseDatabase();
-  bool MoveDamagedFileAside(const std::string& reason);
+  bool MoveDamagedFileAside(const std::string& reason, const FileIdentity& checked);
 
   void Set(std::string_view key, Value value);
-  void Run(sqlite3_stmt* statement, std::string_view what);
+  bool Save(std::string_view key);
+  bool Run(sqlite3_stmt* statement);
+  void SaveChange(std::string_view key);
+  void SavePending(std::string_view what, bool was_failing);
+  void ReportFailedSave(std::string_view what);
 
   std::filesystem::path file_;
   std::unordered_map<std::string, Value, StringHash, std::equal_to<>> values_;
-  bool write_failing_ = false;
+  // Keys changed in memory whose change is not in the file, and a wipe of all keys not in it.
+  std::set<std::string, std::less<>> unsaved_;
+  bool wipe_unsaved_ = false;
   // Declared before the statements, so that they are finalised before it closes.
   std::unique_ptr<sqlite3, DatabaseCloser> db_;
   Statement upsert_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <random>
 #include <variant>
 #include <vector>
 
@@ -337,6 +339,221 @@ TEST(SqliteStore, AFailedSaveKeepsTheValueForTheSessionAndIsReportedOnce) {
   EXPECT_EQ(SqliteStore(dir.path()).GetInt("COINSEARNED", 0), 7);
 }
 
+TEST(SqliteStore, FailedWritesAreWrittenAgainWithTheNextWriteThatWorks) {
+  TempDir dir;
+  {
+    SqliteStore store(dir.path());
+    store.SetInt("COINSEARNED", 1);
+    LogCapture log;
+    {
+      ScopedFileSizeLimit full_disk(fs::file_size(dir.path() / "prefs.sqlite3-wal"));
+      for (int i = 0; i < 100; ++i) store.SetInt("coins" + std::to_string(i), i);
+      store.DeleteKey("COINSEARNED");
+      EXPECT_EQ(store.UnsavedCount(), 101u);
+    }
+    EXPECT_TRUE(log.ContainsError("kept in memory and written again"));
+    store.SetString("Mode", "free");
+    EXPECT_EQ(store.UnsavedCount(), 0u);
+    EXPECT_TRUE(log.Contains("every value is saved"));
+  }
+  SqliteStore reopened(dir.path());
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(reopened.GetInt("coins" + std::to_string(i), -1), i);
+  EXPECT_FALSE(reopened.HasKey("COINSEARNED"));
+  EXPECT_EQ(reopened.GetString("Mode", ""), "free");
+}
+
+TEST(SqliteStore, AFailedWipeIsDoneAgainWithTheNextWriteThatWorks) {
+  TempDir dir;
+  {
+    SqliteStore store(dir.path());
+    for (int i = 0; i < 20; ++i) store.SetInt("coins" + std::to_string(i), i);
+    {
+      ScopedFileSizeLimit full_disk(fs::file_size(dir.path() / "prefs.sqlite3-wal"));
+      store.DeleteAll();
+      store.SetInt("coins3", 33);
+      EXPECT_GT(store.UnsavedCount(), 0u);
+    }
+    store.SetInt("COINSEARNED", 5);
+    EXPECT_EQ(store.UnsavedCount(), 0u);
+  }
+  SqliteStore reopened(dir.path());
+  const std::vector<std::pair<std::string, ark::StoredValue>> expected = {{"COINSEARNED", 5},
+                                                                          {"coins3", 33}};
+  EXPECT_EQ(reopened.Entries(), expected);
+}
+
+TEST(SqliteStore, AStoreInMemoryCountsEveryChangeAsUnsaved) {
+  TempDir dir;
+  WriteFile(dir.path() / "occupied", "");
+  LogCapture log;
+  SqliteStore store(dir.path() / "occupied");
+  store.SetInt("COINSEARNED", 1);
+  store.SetInt("COINSEARNED", 2);
+  store.SetFloat("FuelCapacity", 3);
+  EXPECT_EQ(store.UnsavedCount(), 2u);
+}
+
+// A stored file whose table has a damaged leaf page while its log holds a newer change of
+// another page: closing a connection on it would copy the log into the file.
+void WriteStoreWithLogAndSpoilLastPage(const fs::path& file) {
+  {
+    SqliteStore store(file.parent_path());
+    for (int i = 0; i < 200; ++i) store.SetString("key" + std::to_string(i), std::string(40, 'v'));
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 'changed' WHERE key = 'key0'", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+  std::string bytes = ReadFile(file);
+  for (size_t i = bytes.size() - 1024; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+  WriteFile(file, bytes);
+}
+
+TEST(SqliteStore, ADamagedFileAndItsLogAreMovedAsideExactlyAsFound) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite3";
+  WriteStoreWithLogAndSpoilLastPage(file);
+  const std::string damaged_bytes = ReadFile(file);
+  const std::string log_bytes = ReadFile(file.string() + "-wal");
+  {
+    LogCapture log;
+    SqliteStore store(dir.path());
+    EXPECT_TRUE(log.ContainsError("is damaged"));
+    EXPECT_TRUE(store.persistent());
+  }
+  const std::vector<fs::path> aside = DamagedFiles(dir.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(ReadFile(aside[0]) == damaged_bytes) << "the damaged file is unchanged";
+  EXPECT_TRUE(ReadFile(aside[0].string() + "-wal") == log_bytes) << "its log is unchanged";
+}
+
+// Two copies of the game start at once on a damaged store; each copy that says it keeps its
+// values must find them at the next start.
+TEST(SqliteStore, TwoCopiesStartingOnADamagedStoreKeepWhatTheyWrite) {
+  for (int round = 0; round < 25; ++round) {
+    TempDir dir;
+    WriteFile(dir.path() / "prefs.sqlite3", std::string(8192, 'x'));
+    int barrier[2];
+    ASSERT_EQ(pipe(barrier), 0);
+    pid_t children[2];
+    for (int copy = 0; copy < 2; ++copy) {
+      children[copy] = fork();
+      ASSERT_GE(children[copy], 0);
+      if (children[copy] != 0) continue;
+      close(barrier[1]);
+      char ignored;
+      if (read(barrier[0], &ignored, 1) != 0) _exit(3);
+      LogCapture quiet;
+      SqliteStore store(dir.path());
+      if (!store.persistent()) _exit(2);
+      for (int i = 1; i <= 50; ++i) store.SetInt("copy" + std::to_string(copy), i);
+      _exit(0);
+    }
+    close(barrier[0]);
+    close(barrier[1]);  // both start now
+    std::vector<int> kept;
+    for (int copy = 0; copy < 2; ++copy) {
+      int status = 0;
+      ASSERT_EQ(waitpid(children[copy], &status, 0), children[copy]);
+      ASSERT_TRUE(WIFEXITED(status));
+      if (WEXITSTATUS(status) == 0) kept.push_back(copy);
+    }
+    LogCapture log;
+    SqliteStore store(dir.path());
+    for (int copy : kept)
+      EXPECT_EQ(store.GetInt("copy" + std::to_string(copy), 0), 50) << "round " << round;
+    EXPECT_EQ(DamagedFiles(dir.path()).size(), 1u) << "round " << round;
+  }
+}
+
+// Rows as another program or an older build may have left them.
+TEST(SqliteStore, AValueOfTheWrongTypeOrRangeReadsAsAbsentWithAnError) {
+  struct Row {
+    const char* key;
+    const char* kind;
+    const char* value;  // SQL
+  };
+  const Row bad[] = {
+      {"COINSEARNED", "integer", "3000000000"},
+      {"lowest", "integer", "-2147483649"},
+      {"FuelCapacity", "float", "'full'"},
+      {"far", "float", "1e300"},
+      {"whole", "integer", "2.5"},
+      {"Mode", "text", "5"},
+      {"blob", "text", "x'00ff'"},
+  };
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite3";
+  { SqliteStore(dir.path()).SetInt("good", 4); }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  for (const Row& row : bad) {
+    const std::string sql = std::string("INSERT INTO prefs VALUES ('") + row.key + "', '" +
+                            row.kind + "', " + row.value + ")";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
+  sqlite3_close(db);
+
+  LogCapture log;
+  SqliteStore store(dir.path());
+  EXPECT_TRUE(store.persistent());
+  EXPECT_EQ(store.GetInt("good", 0), 4);
+  for (const Row& row : bad) {
+    EXPECT_FALSE(store.HasKey(row.key)) << row.key;
+    int errors = 0;
+    for (const LogCapture::Line& line : log.Lines())
+      errors += line.level == LogLevel::Error &&
+                line.text.find("value of " + std::string(row.key) + " ") != std::string::npos;
+    EXPECT_EQ(errors, 1) << row.key;
+  }
+  EXPECT_TRUE(DamagedFiles(dir.path()).empty());
+}
+
+// A small file system of its own, made read-only after the store was written.
+class ReadOnlyMount {
+ public:
+  explicit ReadOnlyMount(const fs::path& point) : point_(point) {
+    fs::create_directories(point);
+    mounted_ = mount("tmpfs", point.c_str(), "tmpfs", 0, "size=1m") == 0;
+  }
+  ~ReadOnlyMount() {
+    if (mounted_) umount(point_.c_str());
+  }
+  bool mounted() const { return mounted_; }
+  bool MakeReadOnly() {
+    return mount(nullptr, point_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+
+ private:
+  fs::path point_;
+  bool mounted_ = false;
+};
+
+TEST(SqliteStore, AStoreInAReadOnlyPlaceIsReadAndChangesLastForTheRun) {
+  TempDir dir;
+  ReadOnlyMount place(dir.path() / "mnt");
+  if (!place.mounted()) GTEST_SKIP() << "mounting a file system is not permitted here";
+  const fs::path data = dir.path() / "mnt" / "ark-hauler";
+  { SqliteStore(data).SetInt("COINSEARNED", 500); }
+  ASSERT_TRUE(place.MakeReadOnly());
+
+  LogCapture log;
+  log.SetPassThrough(true);
+  SqliteStore store(data);
+  EXPECT_FALSE(store.persistent());
+  EXPECT_EQ(store.GetInt("COINSEARNED", 0), 500);
+  EXPECT_TRUE(log.ContainsError("Read-only file system")) << "the true reason";
+  EXPECT_FALSE(log.ContainsError("disk I/O error"));
+  EXPECT_TRUE(log.ContainsError("progress will not be kept"));
+  store.SetInt("COINSEARNED", 600);
+  EXPECT_EQ(store.GetInt("COINSEARNED", 0), 600);
+  EXPECT_EQ(store.UnsavedCount(), 1u);
+}
+
 // Sets an environment variable for one scope, restoring the previous value afterwards.
 class ScopedEnv {
  public:
@@ -394,10 +611,18 @@ std::int32_t ReadReports(int fd, int count) {
   return last;
 }
 
+// Rounds of the kill test: ARK_KILL_ROUNDS=200 for the long run.
+int KillRounds() {
+  const char* rounds = std::getenv("ARK_KILL_ROUNDS");
+  return rounds ? std::max(1, std::atoi(rounds)) : 30;
+}
+
 TEST(SqliteStoreCrash, AKilledProcessLosesNoAcknowledgedWrite) {
   TempDir dir;
+  std::mt19937 random(19);
   std::int32_t acknowledged = 0;
-  for (int round = 0; round < 6; ++round) {
+  const int rounds = KillRounds();
+  for (int round = 0; round < rounds; ++round) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t child = fork();
@@ -407,22 +632,27 @@ TEST(SqliteStoreCrash, AKilledProcessLosesNoAcknowledgedWrite) {
       WriteUntilKilled(dir.path(), fds[1]);
     }
     close(fds[1]);
-    std::int32_t last = ReadReports(fds[0], 100 + 170 * round);
+    // Killed at a random moment: while opening, or after up to 300 acknowledged writes.
+    const int reports = std::uniform_int_distribution<int>(0, 300)(random);
+    std::int32_t last = reports > 0 ? ReadReports(fds[0], reports) : -1;
+    if (reports == 0) usleep(std::uniform_int_distribution<unsigned>(0, 3000)(random));
     kill(child, SIGKILL);
     last = std::max(last, ReadReports(fds[0], 0));
     close(fds[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own in round " << round;
-    ASSERT_GT(last, acknowledged) << "round " << round;
-    acknowledged = last;
+    acknowledged = std::max(acknowledged, last);
 
     LogCapture log;
     const SqliteStore store(dir.path());
-    EXPECT_GE(store.GetInt("counter", 0), acknowledged) << "round " << round;
-    EXPECT_LE(store.GetInt("counter", 0), acknowledged + 1) << "round " << round;
+    const std::int32_t stored = store.GetInt("counter", 0);
+    EXPECT_GE(stored, acknowledged) << "round " << round;
+    EXPECT_LE(stored, acknowledged + 1) << "round " << round;
+    acknowledged = stored;  // a write made but not yet acknowledged may have landed
     EXPECT_FALSE(log.ContainsError("preferences")) << "round " << round;
   }
+  EXPECT_TRUE(DamagedFiles(dir.path()).empty());
 }
 
 }  // namespace
