@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace ark {
 namespace {
@@ -31,9 +33,11 @@ std::string EnvironmentName(std::string_view key) {
   return name;
 }
 
+constexpr const char* kObjectLimitKey = "scene_object_limit";
+
 bool IsKnownKey(std::string_view key) {
-  return std::any_of(kKeys.begin(), kKeys.end(),
-                     [&](const SettingKey& k) { return key == k.name; });
+  return key == kObjectLimitKey || std::any_of(kKeys.begin(), kKeys.end(),
+                                               [&](const SettingKey& k) { return key == k.name; });
 }
 
 // Takes the file's values for the keys the environment does not replace.
@@ -65,6 +69,14 @@ void ReadFile(const std::filesystem::path& file, const std::vector<bool>& replac
     } else {
       errors.push_back(where + ": key '" + key.name + "' is not a text; it stays empty");
     }
+  }
+  if (const toml::node* limit = table.get(kObjectLimitKey)) {
+    const std::optional<std::int64_t> value = limit->value_exact<std::int64_t>();
+    if (value && *value > 0 && *value <= std::numeric_limits<int>::max())
+      settings.scene_object_limit = static_cast<int>(*value);
+    else
+      errors.push_back(where + ": key '" + kObjectLimitKey + "' is not a whole number above 0; " +
+                       std::to_string(settings.scene_object_limit) + " is used");
   }
   for (const auto& [name, node] : table)
     if (!IsKnownKey(name.str()))

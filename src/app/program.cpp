@@ -9,6 +9,7 @@
 #include "app/script_parser.h"
 #include "app/script_runner.h"
 #include "app/stop_signal.h"
+#include "engine/scene/scene_file.h"
 #include "platform/log.h"
 
 namespace ark {
@@ -81,6 +82,7 @@ int RunProgram(int argc, const char* const* argv) {
   std::optional<LogCapture> log;
   if (script) log.emplace().SetPassThrough(true);
   InstallStopSignals();
+  SetSceneReadStopRequest(StopSignalReceived);
   Game game(std::move(options));
   if (!game.Start()) return 1;
   const int code = RunGame(game, script, log ? &*log : nullptr);

@@ -1,7 +1,10 @@
 #include "app/script_parser.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -26,14 +29,40 @@ struct CommandForm {
   Builder build;
 };
 
+// The longest time a script may wait or hold: a week.
+constexpr double kMaxScriptSeconds = 7 * 24 * 3600;
+// The largest script file read: far above any real script, far below a mistaken device.
+constexpr off_t kMaxScriptBytes = 4 << 20;
+
 bool Seconds(const ScriptWord& word, double& seconds, std::string& error) {
   const auto value = ParseNumber<double>(word.text);
-  if (value && *value >= 0) {
+  if (value && *value >= 0 && *value <= kMaxScriptSeconds) {
     seconds = *value;
     return true;
   }
-  error = "needs a number of seconds (0 or more), not '" + word.text + "'";
+  error = "needs a number of seconds (0 to " + std::to_string(static_cast<int>(kMaxScriptSeconds)) +
+          "), not '" + word.text + "'";
   return false;
+}
+
+// The whole of a regular file of at most kMaxScriptBytes; a device or a FIFO would never end.
+bool ReadScriptText(const std::string& file, std::string& text, std::string& error) {
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat status {};
+  if (fd < 0 || fstat(fd, &status) != 0) {
+    error = "cannot be read; nothing runs";
+  } else if (!S_ISREG(status.st_mode)) {
+    error = "is not a regular file; nothing runs";
+  } else if (status.st_size > kMaxScriptBytes) {
+    error = "is larger than " + std::to_string(kMaxScriptBytes) + " bytes; nothing runs";
+  } else {
+    text.resize(static_cast<std::size_t>(status.st_size));
+    const ssize_t got = read(fd, text.data(), text.size());
+    if (got >= 0) text.resize(static_cast<std::size_t>(got));
+    if (got < 0) error = "cannot be read; nothing runs";
+  }
+  if (fd >= 0) close(fd);
+  return error.empty();
 }
 
 bool KeyName(const ScriptWord& word, Key& key, std::string& error) {
@@ -288,14 +317,13 @@ Script ParseScript(std::string_view text, std::string file, std::vector<ScriptEr
 }
 
 Script LoadScript(const std::string& file, std::vector<ScriptError>& errors) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in) {
-    errors.push_back({0, "cannot be read; nothing runs"});
+  std::string text;
+  std::string error;
+  if (!ReadScriptText(file, text, error)) {
+    errors.push_back({0, error});
     return Script{file, {}};
   }
-  return ParseScript(text.str(), file, errors);
+  return ParseScript(text, file, errors);
 }
 
 std::string FormatScriptMessage(const std::string& file, int line, const std::string& message) {

@@ -115,6 +115,20 @@ ScriptRunner::StepResult ScriptRunner::Execute(const Load& step) {
   return {false, "expected scene " + step.scene + " to load but found: " + error};
 }
 
+namespace {
+
+// The frames a wait may take, computed in floating point and saturated, so that no wait or
+// frame time can overflow it.
+long long WaitFrameCap(double seconds, double frame_time) {
+  const double frames =
+      std::ceil(seconds / frame_time) * static_cast<double>(ScriptRunner::kWaitFramesPerExpected) +
+      static_cast<double>(ScriptRunner::kWaitFramesAllowance);
+  constexpr double kMost = 9e18;
+  return !(frames < kMost) ? static_cast<long long>(kMost) : static_cast<long long>(frames);
+}
+
+}  // namespace
+
 ScriptRunner::StepResult ScriptRunner::Execute(const Frames& step) {
   for (long long n = 0; n < step.count; ++n)
     if (!Frame()) return Stopped();
@@ -125,9 +139,7 @@ ScriptRunner::StepResult ScriptRunner::Execute(const Wait& step) {
   Time& time = game_.world().time();
   const double start = time.time();
   const double target = start + step.seconds - kClockTolerance;
-  const auto expected_frames =
-      static_cast<long long>(std::ceil(step.seconds / game_.nominalFrameTime()));
-  const long long cap = expected_frames * kWaitFramesPerExpected + kWaitFramesAllowance;
+  const long long cap = WaitFrameCap(step.seconds, game_.nominalFrameTime());
   for (long long n = 0; time.time() < target; ++n) {
     if (n == cap)
       return {false, "expected " + Number(step.seconds) + " s of game time to pass within " +

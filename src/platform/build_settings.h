@@ -21,6 +21,9 @@ struct BuildSettings {
   std::string world_clock_url;
   /// The game's own id in the application store, e.g. "com.arkhauler.game".
   std::string application_id;
+  /// The most objects one scene may hold, templates' objects included; a larger scene is
+  /// refused rather than filling memory.
+  int scene_object_limit = 200000;
 
   /// The installed settings; all empty until the host installs them.
   static const BuildSettings& Current();

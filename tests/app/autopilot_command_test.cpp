@@ -50,7 +50,7 @@ TEST(AutopilotScript, AutoplayTakesAnOptionalPositiveTimeout) {
     const char* message;
   } bad[] = {
       {"autoplay 0", "'autoplay' needs a timeout above 0 seconds, not '0'"},
-      {"autoplay soon", "'autoplay' needs a number of seconds (0 or more), not 'soon'"},
+      {"autoplay soon", "'autoplay' needs a number of seconds (0 to 604800), not 'soon'"},
       {"autoplay 1 2", "'autoplay' was given 2 arguments; write autoplay [TIMEOUT]"},
   };
   for (const auto& c : bad) {

@@ -1,11 +1,14 @@
 #include "app/script_parser.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/script_words.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 namespace {
@@ -134,10 +137,13 @@ TEST(ScriptParser, MalformedLinesAreEachReportedWithTheirLineNumber) {
       {"frames 1 2", "'frames' was given 2 arguments"},
       {"frames -1", "whole number of frames"},
       {"frames 2.5", "whole number of frames"},
-      {"wait soon", "number of seconds (0 or more), not 'soon'"},
+      {"wait soon", "number of seconds (0 to 604800), not 'soon'"},
       {"wait -1", "number of seconds"},
       {"wait nan", "number of seconds"},
       {"wait-real inf", "number of seconds"},
+      {"wait 1e17", "number of seconds (0 to 604800), not '1e17'"},
+      {"wait 604800.5", "number of seconds"},
+      {"hold W 1e300", "number of seconds"},
       {"key-down Hyper", "does not know the key 'Hyper'"},
       {"hold W", "'hold' was given 1 arguments"},
       {"hold W long", "number of seconds"},
@@ -152,7 +158,7 @@ TEST(ScriptParser, MalformedLinesAreEachReportedWithTheirLineNumber) {
       {"quit now", "'quit' was given 1 arguments"},
       {"autoplay-for", "write autoplay-for SECONDS"},
       {"autoplay-for 0", "'autoplay-for' needs a time above 0 seconds, not '0'"},
-      {"autoplay-for later", "number of seconds (0 or more), not 'later'"},
+      {"autoplay-for later", "number of seconds (0 to 604800), not 'later'"},
       {"expect-log \"open", "quote opened here is not closed"},
   };
   for (const Case& c : cases) {
@@ -181,6 +187,35 @@ TEST(ScriptParser, ReportsEveryMalformedLineAndFormatsMessagesWithFileAndLine) {
   LoadScript("/nonexistent/scenario.txt", errors);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].line, 0);
+}
+
+// A device never ends and a FIFO may never be written: neither is read at all.
+TEST(ScriptParser, OnlyRegularFilesOfAModestSizeAreRead) {
+  TempDir dir;
+  const std::string fifo = (dir.path() / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = (dir.path() / "big.txt").string();
+  {
+    std::ofstream out(big);
+    for (int i = 0; i < 500000; ++i) out << "frames 1\n";
+  }
+  const std::pair<std::string, const char*> cases[] = {
+      {"/dev/zero", "is not a regular file"},
+      {fifo, "is not a regular file"},
+      {dir.path().string(), "is not a regular file"},
+      {big, "is larger than 4194304 bytes"},
+  };
+  for (const auto& [file, message] : cases) {
+    std::vector<ScriptError> errors;
+    const Script script = LoadScript(file, errors);
+    ASSERT_EQ(errors.size(), 1u) << file;
+    EXPECT_NE(errors[0].message.find(message), std::string::npos) << errors[0].message;
+    EXPECT_TRUE(script.commands.empty());
+  }
+  std::ofstream(dir.path() / "ok.txt") << "wait 604800\n";
+  std::vector<ScriptError> errors;
+  EXPECT_EQ(LoadScript((dir.path() / "ok.txt").string(), errors).commands.size(), 1u);
+  EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

@@ -15,15 +15,14 @@ void Application::OpenURL(std::string_view url) {
   std::string reason;
   const auto command = BrowserCommand(url, reason);
   if (!command) {
-    Log::Error("OpenURL: '" + std::string(url) + "' is refused: " + reason + ".");
+    Log::Error("OpenURL: '" + EscapedForLog(url) + "' is refused: " + reason + ".");
     return;
   }
   if (!DesktopSession()) {
     Log::Info("OpenURL: " + std::string(url) + " (no window: not opened)");
     return;
   }
-  Log::Info("OpenURL: " + std::string(url));
-  SpawnDetached(*command);
+  if (SpawnDetached(*command)) Log::Info("OpenURL: " + std::string(url));
 }
 
 std::string Application::identifier() {

@@ -45,7 +45,8 @@ std::optional<SceneEntry> SceneCatalog::ByName(std::string_view name, std::strin
   const auto listed = std::find(build_order_.begin(), build_order_.end(), name);
   const int index =
       listed == build_order_.end() ? -1 : static_cast<int>(listed - build_order_.begin());
-  if (IsContentName(name) && std::filesystem::is_regular_file(ScenePath(name)))
+  std::error_code too_long;  // a name the file system refuses is a scene that does not exist
+  if (IsContentName(name) && std::filesystem::is_regular_file(ScenePath(name), too_long))
     return SceneEntry{std::string(name), index, ScenePath(name)};
   error = index >= 0 ? "the build order lists it, but " + ScenePath(name) + " does not exist"
                      : "there is no scene of that name (no file " + ScenePath(name) + ")";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <unordered_map>
 
@@ -10,6 +11,7 @@
 #include "engine/scene/scene_links.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/scene_values.h"
+#include "platform/build_settings.h"
 #include "platform/layers.h"
 
 namespace ark {
@@ -28,6 +30,20 @@ constexpr std::string_view kComponentKeys[] = {"type", "enabled", "fields"};
 
 std::string JoinPath(const std::string& parent, const std::string& name) {
   return parent.empty() ? name : parent + "/" + name;
+}
+
+// A name too long for the file system is a file that does not exist.
+bool FileExists(const std::string& file) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(file, error);
+}
+
+// How many objects are read between two looks at the stop request.
+constexpr std::size_t kObjectsBetweenStopChecks = 1024;
+
+std::function<bool()>& StopRequest() {
+  static std::function<bool()> request;
+  return request;
 }
 
 // Reads one file and the templates it uses into a SceneTree. Every read of a template is a
@@ -56,7 +72,7 @@ class SceneFileReader {
   SceneDescription Template(std::string_view name) {
     const std::string file = TemplatePath(name);
     tree_.file = file;
-    if (!IsContentName(name) || !std::filesystem::exists(file))
+    if (!IsContentName(name) || !FileExists(file))
       throw SceneFileError(file, "", "", "the template '" + std::string(name) + "' does not exist");
     tree_.roots.push_back(ReadInstanceOf(std::string(name), "", nullptr));
     return LinkSceneTree(tree_);
@@ -96,6 +112,7 @@ class SceneFileReader {
     if (!j.is_object())
       Fail(scope, parent_path, "", "an object is written {...}, got " + DescribeJsonKind(j));
     if (j.Find("template")) return ReadInstance(j, scope, parent_path, name);
+    CountObject(scope, parent_path);
     auto node = std::make_unique<SceneNode>();
     node->object.name = name ? *name : ReadName(j, scope, parent_path, "GameObject");
     node->object.path = JoinPath(parent_path, node->object.name);
@@ -104,6 +121,17 @@ class SceneFileReader {
     ReadComponents(j, *node, scope);
     ReadChildren(j, *node, scope);
     return node;
+  }
+
+  // Templates that instance each other can multiply a small file into millions of objects.
+  void CountObject(int scope, const std::string& parent_path) {
+    ++objects_;
+    if (objects_ > object_limit_)
+      Fail(scope, parent_path, "",
+           Concat("the scene holds more than ", std::to_string(object_limit_),
+                  " objects (the build's scene_object_limit); it is not loaded"));
+    if (objects_ % kObjectsBetweenStopChecks == 0 && StopRequest() && StopRequest()())
+      Fail(scope, parent_path, "", "the load was stopped");
   }
 
   std::string ReadName(const JsonValue& j, int scope, const std::string& parent_path,
@@ -278,7 +306,7 @@ class SceneFileReader {
   }
 
   void CheckTemplateUse(const std::string& name, int scope, const std::string& use_path) {
-    if (!IsContentName(name) || !std::filesystem::exists(TemplatePath(name)))
+    if (!IsContentName(name) || !FileExists(TemplatePath(name)))
       Fail(scope, use_path, "template",
            "the template '" + name + "' does not exist (" + TemplatePath(name) + ")");
     if (std::find(stack_.begin(), stack_.end(), name) == stack_.end()) return;
@@ -336,6 +364,8 @@ class SceneFileReader {
   }
 
   std::string templates_dir_;
+  std::size_t object_limit_ = static_cast<std::size_t>(BuildSettings::Current().scene_object_limit);
+  std::size_t objects_ = 0;
   SceneTree tree_;
   std::vector<std::string> stack_;  // templates being read, outermost first
   std::unordered_map<std::string, JsonDocument> templates_;  // each template file is parsed once
@@ -343,6 +373,10 @@ class SceneFileReader {
 };
 
 }  // namespace
+
+void SetSceneReadStopRequest(std::function<bool()> stop_requested) {
+  StopRequest() = std::move(stop_requested);
+}
 
 SceneDescription ReadSceneFile(const std::string& path, const std::string& templates_dir) {
   return SceneFileReader(templates_dir).Scene(path);

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/scene/scene_error.h"
 
@@ -13,6 +15,9 @@ namespace ark {
 namespace {
 
 using Kind = JsonValue::Kind;
+
+// Objects with fewer members than this are searched for a repeated key.
+constexpr std::size_t kKeysSearched = 16;
 
 // The parser reports the number of characters read, the last of them the one it stopped at.
 std::string LineAndColumn(const std::string& text, std::size_t chars_read) {
@@ -82,9 +87,8 @@ class JsonBuilder : public nlohmann::json_sax<nlohmann::json> {
   bool binary(binary_t&) override { return true; }  // not produced by the text parser
 
   bool key(string_t& name) override {
-    for (std::size_t i = frames_.back().first; i < pending_.size(); ++i)
-      if (KeyOf(pending_[i]) == name)
-        return Fail("the key \"" + name + "\" is written twice in one object");
+    if (!IsNewKey(frames_.back(), name))
+      return Fail("the key \"" + name + "\" is written twice in one object");
     key_offset_ = Store(name);
     key_length_ = static_cast<std::uint32_t>(name.size());
     return true;
@@ -120,7 +124,25 @@ class JsonBuilder : public nlohmann::json_sax<nlohmann::json> {
     std::size_t first;  // its first child in pending_
     std::size_t key_offset;
     std::uint32_t key_length;
+    // The keys of an object with many members, so that each new key is checked at once.
+    std::unique_ptr<std::unordered_set<std::string>> keys;
   };
+
+  // Small objects are searched; a large one keeps a set of its keys.
+  bool IsNewKey(Frame& frame, const std::string& name) {
+    const std::size_t members = pending_.size() - frame.first;
+    if (!frame.keys && members < kKeysSearched) {
+      for (std::size_t i = frame.first; i < pending_.size(); ++i)
+        if (KeyOf(pending_[i]) == name) return false;
+      return true;
+    }
+    if (!frame.keys) {
+      frame.keys = std::make_unique<std::unordered_set<std::string>>();
+      for (std::size_t i = frame.first; i < pending_.size(); ++i)
+        frame.keys->emplace(KeyOf(pending_[i]));
+    }
+    return frame.keys->insert(name).second;
+  }
 
   std::size_t Store(const std::string& text) {
     const std::size_t offset = doc_.text_.size();
@@ -143,14 +165,17 @@ class JsonBuilder : public nlohmann::json_sax<nlohmann::json> {
   }
 
   bool Open(Kind kind) {
-    frames_.push_back({kind, pending_.size(), key_offset_, key_length_});
+    if (frames_.size() >= kMaxJsonDepth)
+      return Fail(Concat("arrays and objects are nested deeper than ",
+                         std::to_string(kMaxJsonDepth), " levels"));
+    frames_.push_back({kind, pending_.size(), key_offset_, key_length_, nullptr});
     key_offset_ = 0;
     key_length_ = 0;
     return true;
   }
 
   bool Close() {
-    const Frame frame = frames_.back();
+    const Frame frame = std::move(frames_.back());
     frames_.pop_back();
     const std::size_t first_child = doc_.values_.size();
     doc_.values_.insert(doc_.values_.end(), pending_.begin() + frame.first, pending_.end());

@@ -14,6 +14,10 @@
 
 namespace ark {
 
+/// The deepest nesting of arrays and objects a file may have: the deepest scene nests a few
+/// dozen, and every level costs the readers stack.
+constexpr std::size_t kMaxJsonDepth = 256;
+
 class JsonValue {
  public:
   enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Float, String, Array, Object };
@@ -73,7 +77,8 @@ class JsonValue {
 class JsonDocument {
  public:
   /// Parses `text`; throws SceneFileError naming `file` for a syntax error (with its line and
-  /// column), a number beyond any range or a key written twice in one object.
+  /// column), a number beyond any range, a key written twice in one object or nesting deeper
+  /// than kMaxJsonDepth.
   static JsonDocument Parse(const std::string& text, const std::string& file);
 
   const JsonValue& root() const { return values_.back(); }

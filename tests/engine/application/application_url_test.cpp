@@ -38,6 +38,10 @@ TEST(BrowserCommand, OtherSchemesAndUnsafeAddressesAreRefused) {
       {"https:///etc/passwd", "no host"},
       {"https://example.com/a b", "spaces or control characters"},
       {"https://example.com/\n--version", "spaces or control characters"},
+      {"https://example.com/\xE2\x80\xAEtxt.exe", "change the direction of text"},
+      {"https://example.com/\xE2\x81\xA6"
+       "a\xE2\x81\xA9",
+       "change the direction of text"},
   };
   for (const auto& [url, why] : cases) {
     std::string reason;
@@ -59,6 +63,22 @@ TEST(SpawnDetached, ArgumentsArriveVerbatimWithoutAShell) {
                           std::filesystem::directory_iterator()),
             1);
   std::filesystem::remove_all(dir);
+}
+
+TEST(SpawnDetached, AnOpenerThatCannotStartIsReported) {
+  LogCapture log;
+  EXPECT_FALSE(SpawnDetached({"/nonexistent/opener", "https://example.com"}));
+  EXPECT_TRUE(log.ContainsError("Could not start '/nonexistent/opener' (No such file"));
+}
+
+TEST(OpenURL, ARefusedAddressIsLoggedEscapedOnOneLine) {
+  SetDesktopSession(false);
+  LogCapture log;
+  Application::OpenURL("ftp://x\n[info] OpenURL: https://forged.example.com\\");
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].text,
+            "OpenURL: 'ftp://x\\x0A[info] OpenURL: https://forged.example.com\\x5C' is refused: "
+            "only http and https addresses are opened.");
 }
 
 TEST(OpenURL, WithoutAWindowTheAddressIsOnlyLoggedAndBadOnesAreRefused) {

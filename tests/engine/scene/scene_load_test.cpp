@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/scene_director.h"
+#include "engine/scene/scene_file.h"
 #include "platform/button.h"
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -285,12 +287,36 @@ TEST_F(SceneLoadTest, InstantiateOfAMissingOrCyclicTemplateCreatesNothing) {
 
 struct BadFile {
   const char* label;
-  const char* text;
+  std::string text;
   std::vector<std::string> expected;  // fragments of the one error line
   const char* file = "/Bad.json";     // the file the error names
 };
 
+// `depth` objects, each the only child of the one before.
+std::string NestedChildren(int depth) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text + "]}";
+}
+
+// One object of `count` members whose last repeats the first.
+std::string ManyKeys(int count) {
+  std::string text =
+      R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {)";
+  for (int i = 0; i < count; ++i) text += "\"k" + std::to_string(i) + "\": 0, ";
+  return text + R"("k0": 1}}]}]})";
+}
+
 const BadFile kBadFiles[] = {
+    {"deep nesting of objects", NestedChildren(20000), {"nested deeper than 256 levels"}},
+    {"deep array",
+     R"({"objects": [{"name": "A", "position": )" + std::string(100000, '[') + "]}]}",
+     {"nested deeper than 256 levels"}},
+    {"many keys with one written twice", ManyKeys(150000), {"\"k0\" is written twice"}},
+    {"template name too long for a file",
+     R"({"objects": [{"template": ")" + std::string(300, 'T') + R"("}]})",
+     {"does not exist"}},
     {"syntax",
      "{\n  \"objects\": [\n    {\"name\": \"A\",, }\n  ]\n}",
      {"Bad.json: line 3, column 18: syntax error while parsing object key - unexpected ','"}},
@@ -442,6 +468,69 @@ TEST_P(SceneRefusalTest, BadFileIsRefusedWholeWithOneErrorAndTheOpenSceneStays) 
 
 INSTANTIATE_TEST_SUITE_P(Cases, SceneRefusalTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return Slug(info.param); });
+
+TEST_F(SceneLoadTest, ANameTooLongForAFileIsNoSuchScene) {
+  const std::string name(300, 's');
+  LogCapture log;
+  EXPECT_FALSE(director.LoadNow(name));
+  EXPECT_NE(director.lastError().find("there is no scene of that name"), std::string::npos)
+      << director.lastError();
+  const auto operation = director.LoadSceneAsync(name);
+  EXPECT_TRUE(operation->isDone() && operation->failed());
+  EXPECT_FALSE(director.LoadFile("/tmp/" + std::string(300, 'f') + ".json"));
+  EXPECT_EQ(director.activeSceneName(), "Yard");
+}
+
+// A content folder of its own, with `levels` templates T0..T{levels-1} where each holds
+// `fan_out` instances of the next: fan_out^levels objects from a few hundred bytes.
+class ScaledContent {
+ public:
+  ScaledContent(int levels, int fan_out) {
+    std::filesystem::create_directories(root_ / "scenes");
+    std::filesystem::create_directories(root_ / "templates");
+    std::ofstream(root_ / "build.json") << R"({"scenes": ["Big"]})";
+    std::ofstream(root_ / "scenes" / "Big.json") << R"({"objects": [{"template": "T0"}]})";
+    for (int level = 0; level < levels; ++level) {
+      std::string children;
+      for (int i = 0; level + 1 < levels && i < fan_out; ++i)
+        children +=
+            std::string(i ? ", " : "") + R"({"template": "T)" + std::to_string(level + 1) + "\"}";
+      std::ofstream(root_ / "templates" / ("T" + std::to_string(level) + ".json"))
+          << R"({"name": "N", "children": [)" << children << "]}";
+    }
+  }
+  ~ScaledContent() { std::filesystem::remove_all(root_); }
+  std::string dir() const { return root_.string(); }
+
+ private:
+  std::filesystem::path root_ = std::filesystem::path(::testing::TempDir()) /
+                                ("scaled_content_" + std::to_string(::getpid()));
+};
+
+TEST(SceneLimits, TemplatesThatMultiplyBeyondTheObjectLimitAreRefused) {
+  ScaledContent content(7, 10);  // a million objects
+  World world;
+  SceneDirector& director = SceneDirector::Install(world, content.dir());
+  LogCapture log;
+  EXPECT_FALSE(director.LoadNow("Big"));
+  EXPECT_NE(director.lastError().find("more than 200000 objects"), std::string::npos)
+      << director.lastError();
+  EXPECT_TRUE(world.roots().empty());
+}
+
+TEST(SceneLimits, AStopRequestEndsALongRead) {
+  ScaledContent content(4, 10);  // 1111 objects
+  World world;
+  SceneDirector& director = SceneDirector::Install(world, content.dir());
+  SetSceneReadStopRequest([] { return true; });
+  LogCapture log;
+  const bool loaded = director.LoadNow("Big");
+  SetSceneReadStopRequest(nullptr);
+  EXPECT_FALSE(loaded);
+  EXPECT_NE(director.lastError().find("the load was stopped"), std::string::npos)
+      << director.lastError();
+  EXPECT_TRUE(director.LoadNow("Big")) << director.lastError();
+}
 
 }  // namespace
 }  // namespace ark
