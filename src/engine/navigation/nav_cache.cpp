@@ -1,5 +1,9 @@
 #include "engine/navigation/nav_cache.h"
 
+#include <recastnavigation/DetourCommon.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,6 +17,7 @@ namespace {
 
 constexpr char kMagic[8] = {'A', 'R', 'K', 'N', 'A', 'V', 'M', '1'};
 constexpr std::uint32_t kFormat = 1;
+constexpr std::size_t kKeptCacheFiles = 8;
 
 class ByteWriter {
  public:
@@ -75,6 +80,102 @@ NavCacheResult Unusable(std::string reason) {
   return result;
 }
 
+// The bytes each part of a tile takes, in the order Detour lays them out.
+std::size_t TileSize(const dtMeshHeader& h) {
+  const auto part = [](long long count, std::size_t each) {
+    return static_cast<std::size_t>(
+        dtAlign4(static_cast<int>(count * static_cast<long long>(each))));
+  };
+  return part(1, sizeof(dtMeshHeader)) + part(h.vertCount, 3 * sizeof(float)) +
+         part(h.polyCount, sizeof(dtPoly)) + part(h.maxLinkCount, sizeof(dtLink)) +
+         part(h.detailMeshCount, sizeof(dtPolyDetail)) +
+         part(h.detailVertCount, 3 * sizeof(float)) + part(h.detailTriCount, 4) +
+         part(h.bvNodeCount, sizeof(dtBVNode)) +
+         part(h.offMeshConCount, sizeof(dtOffMeshConnection));
+}
+
+bool CountsFit(const dtMeshHeader& h, const dtNavMeshParams& params) {
+  constexpr int kMost = 1 << 24;  // keeps every part's byte count within an int
+  for (const int count : {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount,
+                          h.detailVertCount, h.detailTriCount, h.bvNodeCount, h.offMeshConCount})
+    if (count < 0 || count > kMost) return false;
+  return h.polyCount <= params.maxPolys && h.vertCount <= 0xffff;
+}
+
+// The tile's centre lies in the grid cell its header names.
+bool InItsCell(const dtMeshHeader& h, const dtNavMeshParams& params) {
+  for (int axis : {0, 1, 2})
+    if (!std::isfinite(h.bmin[axis]) || !std::isfinite(h.bmax[axis]) || h.bmin[axis] > h.bmax[axis])
+      return false;
+  if (!(params.tileWidth > 0) || !(params.tileHeight > 0)) return false;
+  const double column =
+      std::floor(((h.bmin[0] + h.bmax[0]) / 2 - params.orig[0]) / params.tileWidth);
+  const double row = std::floor(((h.bmin[2] + h.bmax[2]) / 2 - params.orig[2]) / params.tileHeight);
+  return column == h.x && row == h.y && std::isfinite(h.bvQuantFactor);
+}
+
+// Every index in the tile points inside it: Detour trusts them all.
+bool IndicesFit(const dtMeshHeader& h, const unsigned char* data) {
+  std::size_t offset = static_cast<std::size_t>(dtAlign4(sizeof(dtMeshHeader)));
+  const auto next = [&](int count, std::size_t each) {
+    const unsigned char* at = data + offset;
+    offset += static_cast<std::size_t>(dtAlign4(static_cast<int>(count * each)));
+    return at;
+  };
+  next(h.vertCount, 3 * sizeof(float));
+  const auto* polys = reinterpret_cast<const dtPoly*>(next(h.polyCount, sizeof(dtPoly)));
+  next(h.maxLinkCount, sizeof(dtLink));
+  const auto* details =
+      reinterpret_cast<const dtPolyDetail*>(next(h.detailMeshCount, sizeof(dtPolyDetail)));
+  next(h.detailVertCount, 3 * sizeof(float));
+  const unsigned char* triangles = next(h.detailTriCount, 4);
+  const auto* nodes = reinterpret_cast<const dtBVNode*>(next(h.bvNodeCount, sizeof(dtBVNode)));
+  const auto* links = reinterpret_cast<const dtOffMeshConnection*>(
+      next(h.offMeshConCount, sizeof(dtOffMeshConnection)));
+  for (int i = 0; i < h.polyCount; ++i) {
+    const dtPoly& poly = polys[i];
+    if (poly.vertCount > DT_VERTS_PER_POLYGON) return false;
+    for (int k = 0; k < poly.vertCount; ++k) {
+      if (poly.verts[k] >= h.vertCount) return false;
+      const unsigned short nei = poly.neis[k];
+      if (nei != 0 && !(nei & DT_EXT_LINK) && nei - 1 >= h.polyCount) return false;
+    }
+    if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
+      if (poly.vertCount != 2 || i - h.offMeshBase < 0 || i - h.offMeshBase >= h.offMeshConCount)
+        return false;
+      continue;
+    }
+    if (poly.vertCount < 3 || i >= h.detailMeshCount) return false;
+    const dtPolyDetail& detail = details[i];
+    if (static_cast<long long>(detail.vertBase) + detail.vertCount > h.detailVertCount ||
+        static_cast<long long>(detail.triBase) + detail.triCount > h.detailTriCount)
+      return false;
+    for (int t = 0; t < detail.triCount; ++t)
+      for (int k = 0; k < 3; ++k)
+        if (triangles[(detail.triBase + t) * 4 + k] >= poly.vertCount + detail.vertCount)
+          return false;
+  }
+  for (int i = 0; i < h.bvNodeCount; ++i)
+    if (nodes[i].i >= h.polyCount) return false;
+  for (int i = 0; i < h.offMeshConCount; ++i) {
+    const int poly = links[i].poly;
+    if (poly >= h.polyCount || polys[poly].getType() != DT_POLYTYPE_OFFMESH_CONNECTION)
+      return false;
+  }
+  return true;
+}
+
+// Why Detour must not be given this tile; empty when it may.
+std::string TileProblem(const unsigned char* data, std::size_t size,
+                        const dtNavMeshParams& params) {
+  const auto& h = *reinterpret_cast<const dtMeshHeader*>(data);
+  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return "is not a tile";
+  if (!CountsFit(h, params) || TileSize(h) != size) return "has counts that do not match its size";
+  if (!InItsCell(h, params)) return "lies outside its grid cell";
+  if (!IndicesFit(h, data)) return "holds an index outside the tile";
+  return {};
+}
+
 /// Adds the tiles that follow the header to a mesh made with `params`.
 NavCacheResult LoadTiles(ByteReader& r, const dtNavMeshParams& params, std::uint32_t count) {
   NavMeshPtr mesh(dtAllocNavMesh());
@@ -87,6 +188,10 @@ NavCacheResult LoadTiles(ByteReader& r, const dtNavMeshParams& params, std::uint
     auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
     if (!data) return Unusable("out of memory");
     std::memcpy(data, bytes, size);
+    if (const std::string problem = TileProblem(data, size, params); !problem.empty()) {
+      dtFree(data);
+      return Unusable("tile " + std::to_string(i) + " " + problem);
+    }
     if (dtStatusFailed(
             mesh->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
       dtFree(data);
@@ -99,6 +204,26 @@ NavCacheResult LoadTiles(ByteReader& r, const dtNavMeshParams& params, std::uint
   result.mesh = std::move(mesh);
   result.tiles = static_cast<int>(count);
   return result;
+}
+
+// Keeps the most recently written cache files; each level has one, and an edited level leaves
+// its old file behind.
+void PruneCacheFolder(const std::filesystem::path& directory) {
+  std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with("navmesh-") || !name.ends_with(".bin")) continue;
+    const auto written = std::filesystem::last_write_time(it->path(), ec);
+    if (!ec) files.emplace_back(written, it->path());
+    ec.clear();
+  }
+  if (files.size() <= kKeptCacheFiles) return;
+  std::sort(files.begin(), files.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (std::size_t i = kKeptCacheFiles; i < files.size(); ++i)
+    std::filesystem::remove(files[i].second, ec);
 }
 
 }  // namespace
@@ -152,6 +277,7 @@ bool WriteNavCache(const std::filesystem::path& file, std::uint64_t key, const d
     std::filesystem::remove(temp, ec);
     return false;
   }
+  PruneCacheFolder(file.parent_path());
   return true;
 }
 

@@ -12,8 +12,8 @@ namespace ark {
 
 std::filesystem::path NavCachePath(const std::filesystem::path& directory, std::uint64_t key);
 
-/// Writes `mesh` under `key`, replacing the file whole (through a temporary file); false with
-/// the reason in `error`.
+/// Writes `mesh` under `key`, replacing the file whole (through a temporary file), then removes
+/// all but the eight most recent cache files of the folder; false with the reason in `error`.
 bool WriteNavCache(const std::filesystem::path& file, std::uint64_t key, const dtNavMesh& mesh,
                    std::string& error);
 
@@ -27,7 +27,7 @@ struct NavCacheResult {
 };
 
 /// Loads the mesh kept under `key`; Unusable (with the reason) for a file that is damaged, of
-/// another format or of other inputs.
+/// another format or of other inputs, or holds a tile whose header does not match its data.
 NavCacheResult ReadNavCache(const std::filesystem::path& file, std::uint64_t key);
 
 }  // namespace ark

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/navigation/nav_hash.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
@@ -349,6 +352,45 @@ TEST(NavInputTest, GeometryTooWideForTheTileGridIsRefused) {
   EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 1, kAllAreas, hit));
 }
 
+// Offsets in a cache file: its header, then each tile's size and Detour's tile header.
+constexpr std::streamoff kFileHeader = 72;
+constexpr std::streamoff kTileX = 8;
+constexpr std::streamoff kTilePolyCount = 24;
+
+// Rewrites one int of the first tile's header and the checksum over the tiles, as a crafted
+// file would.
+void SetTileCountAndChecksum(const fs::path& file, std::streamoff field, std::int32_t value) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  in.close();
+  std::memcpy(&bytes[kFileHeader + 4 + field], &value, sizeof value);
+  NavHasher hash;
+  hash.Add(reinterpret_cast<const unsigned char*>(bytes.data()) + kFileHeader,
+           bytes.size() - kFileHeader);
+  const std::uint64_t checksum = hash.value();
+  std::memcpy(&bytes[kFileHeader - 8], &checksum, sizeof checksum);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(NavCacheFolder, KeepsTheEightMostRecentFiles) {
+  TempDir dir;
+  for (int i = 0; i < 12; ++i) {
+    std::ofstream(dir.path() / ("navmesh-old" + std::to_string(i) + ".bin")) << "x";
+    fs::last_write_time(dir.path() / ("navmesh-old" + std::to_string(i) + ".bin"),
+                        fs::file_time_type::clock::now() - std::chrono::hours(100 - i));
+  }
+  std::ofstream(dir.path() / "unrelated.txt") << "kept";
+  World world;
+  NavScene(world).Ground({0, 0, 0}, {20, 20});
+  Navigation& nav = Navigation::Get(world);
+  nav.SetCacheDirectory(dir.path().string());
+  nav.Build();
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 9);
+  EXPECT_TRUE(fs::exists(dir.path() / "navmesh-old5.bin")) << "the seventh most recent old file";
+  EXPECT_FALSE(fs::exists(dir.path() / "navmesh-old4.bin"));
+  EXPECT_TRUE(fs::exists(dir.path() / "unrelated.txt"));
+}
+
 class NavCacheTest : public testing::Test {
  protected:
   /// A fresh world holding the same ground and road, with the road moved by `road_shift`.
@@ -429,6 +471,10 @@ TEST_F(NavCacheTest, DamagedFileIsIgnoredRebuiltAndOverwritten) {
       {"truncated", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
       {"empty", [](const fs::path& f) { fs::resize_file(f, 0); }},
       {"garbage", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "not a mesh"; }},
+      {"tile counts beyond its data, checksum made to match",
+       [](const fs::path& f) { SetTileCountAndChecksum(f, kTilePolyCount, 30000); }},
+      {"tile in another grid cell, checksum made to match",
+       [](const fs::path& f) { SetTileCountAndChecksum(f, kTileX, 7); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.damage);
