@@ -99,14 +99,27 @@ bool CountsFit(const dtMeshHeader& h, const dtNavMeshParams& params) {
   for (const int count : {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount,
                           h.detailVertCount, h.detailTriCount, h.bvNodeCount, h.offMeshConCount})
     if (count < 0 || count > kMost) return false;
-  return h.polyCount <= params.maxPolys && h.vertCount <= 0xffff;
+  return h.polyCount <= params.maxPolys && h.vertCount <= 0xffff && h.offMeshBase >= 0 &&
+         h.offMeshBase <= h.polyCount;
 }
+
+// Coordinates the game can hold; squared distances between them stay finite, which Detour's
+// nearest-point searches need to find any point at all.
+bool Within(const float* values, int count) {
+  constexpr float kMostCoordinate = 1e7f;
+  for (int i = 0; i < count; ++i)
+    if (!(std::fabs(values[i]) <= kMostCoordinate)) return false;
+  return true;
+}
+
+constexpr unsigned char kAnyBoundaryEdge =
+    DT_DETAIL_EDGE_BOUNDARY | (DT_DETAIL_EDGE_BOUNDARY << 2) | (DT_DETAIL_EDGE_BOUNDARY << 4);
 
 // The tile's centre lies in the grid cell its header names.
 bool InItsCell(const dtMeshHeader& h, const dtNavMeshParams& params) {
+  if (!Within(h.bmin, 3) || !Within(h.bmax, 3)) return false;
   for (int axis : {0, 1, 2})
-    if (!std::isfinite(h.bmin[axis]) || !std::isfinite(h.bmax[axis]) || h.bmin[axis] > h.bmax[axis])
-      return false;
+    if (h.bmin[axis] > h.bmax[axis]) return false;
   if (!(params.tileWidth > 0) || !(params.tileHeight > 0)) return false;
   const double column =
       std::floor(((h.bmin[0] + h.bmax[0]) / 2 - params.orig[0]) / params.tileWidth);
@@ -122,16 +135,20 @@ bool IndicesFit(const dtMeshHeader& h, const unsigned char* data) {
     offset += static_cast<std::size_t>(dtAlign4(static_cast<int>(count * each)));
     return at;
   };
-  next(h.vertCount, 3 * sizeof(float));
+  const auto* verts = reinterpret_cast<const float*>(next(h.vertCount, 3 * sizeof(float)));
   const auto* polys = reinterpret_cast<const dtPoly*>(next(h.polyCount, sizeof(dtPoly)));
   next(h.maxLinkCount, sizeof(dtLink));
   const auto* details =
       reinterpret_cast<const dtPolyDetail*>(next(h.detailMeshCount, sizeof(dtPolyDetail)));
-  next(h.detailVertCount, 3 * sizeof(float));
+  const auto* detail_verts =
+      reinterpret_cast<const float*>(next(h.detailVertCount, 3 * sizeof(float)));
   const unsigned char* triangles = next(h.detailTriCount, 4);
   const auto* nodes = reinterpret_cast<const dtBVNode*>(next(h.bvNodeCount, sizeof(dtBVNode)));
   const auto* links = reinterpret_cast<const dtOffMeshConnection*>(
       next(h.offMeshConCount, sizeof(dtOffMeshConnection)));
+  if (!Within(verts, 3 * h.vertCount) || !Within(detail_verts, 3 * h.detailVertCount)) return false;
+  for (int i = 0; i < h.offMeshConCount; ++i)
+    if (!Within(links[i].pos, 6) || !Within(&links[i].rad, 1)) return false;
   for (int i = 0; i < h.polyCount; ++i) {
     const dtPoly& poly = polys[i];
     if (poly.vertCount > DT_VERTS_PER_POLYGON) return false;
@@ -147,16 +164,24 @@ bool IndicesFit(const dtMeshHeader& h, const unsigned char* data) {
     }
     if (poly.vertCount < 3 || i >= h.detailMeshCount) return false;
     const dtPolyDetail& detail = details[i];
-    if (static_cast<long long>(detail.vertBase) + detail.vertCount > h.detailVertCount ||
+    // Detour finds heights on a polygon's detail triangles and has none to fall back on.
+    if (detail.triCount == 0 ||
+        static_cast<long long>(detail.vertBase) + detail.vertCount > h.detailVertCount ||
         static_cast<long long>(detail.triBase) + detail.triCount > h.detailTriCount)
       return false;
-    for (int t = 0; t < detail.triCount; ++t)
+    // The nearest point outside a polygon is looked for on its outline, its boundary edges.
+    bool outlined = false;
+    for (int t = 0; t < detail.triCount; ++t) {
+      const unsigned char* triangle = triangles + (detail.triBase + t) * 4;
       for (int k = 0; k < 3; ++k)
-        if (triangles[(detail.triBase + t) * 4 + k] >= poly.vertCount + detail.vertCount)
-          return false;
+        if (triangle[k] >= poly.vertCount + detail.vertCount) return false;
+      outlined = outlined || (triangle[3] & kAnyBoundaryEdge) != 0;
+    }
+    if (!outlined) return false;
   }
+  // A leaf names a polygon; any other node says how many nodes to skip, up to the end.
   for (int i = 0; i < h.bvNodeCount; ++i)
-    if (nodes[i].i >= h.polyCount) return false;
+    if (nodes[i].i >= h.polyCount || nodes[i].i < -(h.bvNodeCount - i)) return false;
   for (int i = 0; i < h.offMeshConCount; ++i) {
     const int poly = links[i].poly;
     if (poly >= h.polyCount || polys[poly].getType() != DT_POLYTYPE_OFFMESH_CONNECTION)
@@ -177,7 +202,20 @@ std::string TileProblem(const unsigned char* data, std::size_t size,
 }
 
 /// Adds the tiles that follow the header to a mesh made with `params`.
+// A grid the builder can make: at most 2^14 tiles (each allocated up front by Detour, so a
+// crafted count could ask for any amount of memory) of 2^22 tile and polygon references.
+bool PlausibleGrid(const dtNavMeshParams& p, std::uint32_t count) {
+  constexpr int kMostTiles = 1 << 14;
+  constexpr long long kMostReferences = 1 << 22;
+  for (const float value : {p.orig[0], p.orig[1], p.orig[2], p.tileWidth, p.tileHeight})
+    if (!std::isfinite(value)) return false;
+  return p.tileWidth > 0 && p.tileHeight > 0 && p.maxTiles > 0 && p.maxTiles <= kMostTiles &&
+         p.maxPolys > 0 && static_cast<long long>(p.maxTiles) * p.maxPolys <= kMostReferences &&
+         count <= static_cast<std::uint32_t>(p.maxTiles);
+}
+
 NavCacheResult LoadTiles(ByteReader& r, const dtNavMeshParams& params, std::uint32_t count) {
+  if (!PlausibleGrid(params, count)) return Unusable("its tile grid is invalid");
   NavMeshPtr mesh(dtAllocNavMesh());
   if (!mesh || dtStatusFailed(mesh->init(&params))) return Unusable("its tile grid is invalid");
   for (std::uint32_t i = 0; i < count; ++i) {

@@ -224,7 +224,12 @@ SqliteStore::OpenResult SqliteStore::OpenFile(std::string& reason, FileIdentity&
   std::error_code error;
   if (std::filesystem::exists(file_, error)) {
     checked = IdentityOf(file_);
+    // The read-only connection makes an index beside a file in WAL mode; the store's own
+    // connection keeps its index in memory, so one made here would only be left behind.
+    const std::filesystem::path index = WithSuffix(file_, "-shm");
+    const bool had_index = std::filesystem::exists(index, error);
     const OpenResult read = ReadExistingFile(reason);
+    if (!had_index) std::filesystem::remove(index, error);
     if (read != OpenResult::kOpened) return read;
   }
   const OpenResult result = OpenForWriting(reason);

@@ -11,7 +11,9 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/navigation/nav_cache.h"
 #include "engine/navigation/nav_hash.h"
+#include "fuzz/nav_cache_input.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
@@ -389,6 +391,26 @@ TEST(NavCacheFolder, KeepsTheEightMostRecentFiles) {
   EXPECT_TRUE(fs::exists(dir.path() / "navmesh-old5.bin")) << "the seventh most recent old file";
   EXPECT_FALSE(fs::exists(dir.path() / "navmesh-old4.bin"));
   EXPECT_TRUE(fs::exists(dir.path() / "unrelated.txt"));
+}
+
+// Crafted cache files that once crashed the loader (found by the fuzz target) are refused.
+TEST(NavCacheFile, CraftedFilesThatOnceCrashedAreRefused) {
+  TempDir dir;
+  const fs::path regressions = fs::path(ARK_TEST_FIXTURES) / "../fuzz/regressions/nav_cache";
+  int replayed = 0;
+  for (const auto& entry : fs::directory_iterator(regressions)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const CraftedNavCache crafted =
+        CraftNavCache(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+    const fs::path file = dir.path() / "navmesh.bin";
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(crafted.bytes.data()),
+               static_cast<std::streamsize>(crafted.bytes.size()));
+    EXPECT_EQ(ReadNavCache(file, crafted.key).outcome, NavCacheRead::Unusable) << entry.path();
+    ++replayed;
+  }
+  EXPECT_GT(replayed, 0);
 }
 
 class NavCacheTest : public testing::Test {
