@@ -8,6 +8,7 @@
 #include "app/stop_signal.h"
 #include "app/window_host.h"
 #include "engine/scene/scene_director.h"
+#include "engine/store/save_notice.h"
 #include "engine/store/sqlite_store.h"
 #include "platform/ad_sdk.h"
 #include "platform/analytics.h"
@@ -79,6 +80,7 @@ void Game::SetUp() {
   director_ = director.get();
   world_->AddSystem(std::move(director));
   VehicleStore::Install(*world_);
+  world_->AddSystem(std::make_unique<SaveNotice>(*world_));
 }
 
 void Game::InstallBuildSettings() const {
