@@ -15,6 +15,10 @@
 namespace ark {
 namespace {
 
+// Lines of the log a script's expect-log can look back on: far more than any step logs, and a
+// bound on a run of hours.
+constexpr std::size_t kKeptScriptLogLines = 20000;
+
 // The script of --script, parsed whole before anything runs; nullopt after printing every
 // malformed line.
 std::optional<Script> ReadScript(const std::string& file) {
@@ -80,7 +84,10 @@ int RunProgram(int argc, const char* const* argv) {
 
   // Scripts may expect any line logged from start-up on, so the capture comes first.
   std::optional<LogCapture> log;
-  if (script) log.emplace().SetPassThrough(true);
+  if (script) {
+    log.emplace().SetPassThrough(true);
+    log->SetLimit(kKeptScriptLogLines);
+  }
   InstallStopSignals();
   SetSceneReadStopRequest(StopSignalReceived);
   Game game(std::move(options));

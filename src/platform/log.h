@@ -2,6 +2,7 @@
 // Diagnostic log with two levels. The host installs where lines go (a console, a file, or a
 // capture in tests); game code only writes lines.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ class LogCapture : public LogSink {
   void Write(LogLevel level, std::string_view line) override;
   /// Forward captured lines to the sink that was installed before, too.
   void SetPassThrough(bool on) { pass_through_ = on; }
+  /// Keeps at least the last `lines` lines (and at most twice as many), dropping older ones, so
+  /// that a long run does not grow without end; 0, the default, keeps every line.
+  void SetLimit(std::size_t lines) { limit_ = lines; }
 
   const std::vector<Line>& Lines() const { return lines_; }
   bool Contains(std::string_view fragment) const;
@@ -56,6 +60,7 @@ class LogCapture : public LogSink {
   std::vector<Line> lines_;
   LogSink* previous_ = nullptr;
   bool pass_through_ = false;
+  std::size_t limit_ = 0;
 };
 
 }  // namespace ark
