@@ -59,6 +59,27 @@ TEST(BuildSettingsFile, EnvironmentReplacesKeysEvenWhenTheFileLacksThem) {
   EXPECT_EQ(Joined(errors).find("rewarded_unit_id"), std::string::npos);
 }
 
+TEST(BuildSettingsFile, TheSceneObjectLimitIsAWholeNumberAboveZeroWhenGiven) {
+  struct Case {
+    const char* text;
+    int limit;
+    bool reported;
+  };
+  const Case cases[] = {{"", 200000, false},
+                        {"scene_object_limit = 5000\n", 5000, false},
+                        {"scene_object_limit = 0\n", 200000, true},
+                        {"scene_object_limit = \"many\"\n", 200000, true},
+                        {"scene_object_limit = 1e9\n", 200000, true}};
+  TempDir dir;
+  for (const Case& c : cases) {
+    std::vector<std::string> errors;
+    const BuildSettings s = ReadBuildSettings(WriteFile(dir, c.text), FakeEnvironment({}), errors);
+    EXPECT_EQ(s.scene_object_limit, c.limit) << c.text;
+    EXPECT_EQ(Joined(errors).find("'scene_object_limit'") != std::string::npos, c.reported)
+        << c.text << Joined(errors);
+  }
+}
+
 TEST(BuildSettingsFile, ProblemsNameFileAndKeyButNeverTheValue) {
   TempDir dir;
   const std::string secret = "SECRET-KEY-VALUE";
