@@ -87,7 +87,8 @@ bool SceneBuilder::Prepare(std::string& error) {
       for (const SceneField& field : described.fields) {
         std::string problem;
         if (SetPlainField(field, *component, problem)) continue;
-        error = SceneFileError(scene_.file, object.path, FieldName(described, field, 0), problem)
+        error = SceneFileError(scene_.file, ObjectPath(scene_, static_cast<int>(i)),
+                               FieldName(described, field, 0), problem)
                     .text();
         return false;
       }
@@ -106,8 +107,8 @@ Component* SceneBuilder::TargetOf(const SceneRef& ref, const FieldInfo& field) c
 }
 
 bool SceneBuilder::CheckComponentTargets(std::string& error) const {
-  for (const SceneObject& object : scene_.objects) {
-    for (const SceneComponent& described : object.components) {
+  for (std::size_t index = 0; index < scene_.objects.size(); ++index) {
+    for (const SceneComponent& described : scene_.objects[index].components) {
       for (const SceneField& field : described.fields) {
         if (field.info->kind != FieldKind::ComponentRef) continue;
         for (std::size_t i = 0; i < field.values.size(); ++i) {
@@ -115,8 +116,9 @@ bool SceneBuilder::CheckComponentTargets(std::string& error) const {
           if (ref.object < 0 || TargetOf(ref, *field.info)) continue;
           const TypeInfo* wanted = Registry::Instance().Find(field.info->component_type);
           error = SceneFileError(
-                      scene_.file, object.path, FieldName(described, field, i),
-                      "the referenced object '" + scene_.objects[ref.object].path + "' has no " +
+                      scene_.file, ObjectPath(scene_, static_cast<int>(index)),
+                      FieldName(described, field, i),
+                      "the referenced object '" + ObjectPath(scene_, ref.object) + "' has no " +
                           (wanted ? wanted->name : std::string("matching")) + " component")
                       .text();
           return false;

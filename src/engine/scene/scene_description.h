@@ -55,8 +55,7 @@ struct SceneObject {
   Vec3 position{0, 0, 0};
   Quat rotation = kQuatIdentity;
   Vec3 scale{1, 1, 1};
-  int parent = -1;   // index in SceneDescription::objects; -1 = a root
-  std::string path;  // "Root/Child", for messages
+  int parent = -1;  // index in SceneDescription::objects; -1 = a root
   std::vector<SceneComponent> components;
 };
 
@@ -64,5 +63,9 @@ struct SceneDescription {
   std::string file;
   std::vector<SceneObject> objects;  // in file order: every parent before its children
 };
+
+/// "Root/Child": the path of object `index`, for messages. Made when asked for, so that a deep
+/// tree does not keep a long path in every object.
+std::string ObjectPath(const SceneDescription& scene, int index);
 
 }  // namespace ark

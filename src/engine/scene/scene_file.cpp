@@ -28,8 +28,9 @@ constexpr std::string_view kInstanceKeys[] = {"template", "overrides", "name",  
                                               "rotation", "scale",     "components", "children"};
 constexpr std::string_view kComponentKeys[] = {"type", "enabled", "fields"};
 
-std::string JoinPath(const std::string& parent, const std::string& name) {
-  return parent.empty() ? name : parent + "/" + name;
+// The path of `node` for messages; empty for none, the top of a scene.
+std::string PathOrTop(const SceneNode* node) {
+  return node ? PathOf(*node) : std::string();
 }
 
 // A name too long for the file system is a file that does not exist.
@@ -58,12 +59,12 @@ class SceneFileReader {
     const JsonValue& doc = document.root();
     const int scope = NewScope(path, false);
     if (!doc.is_object()) Fail(scope, "", "", "a scene file is {\"objects\": [...]}");
-    CheckKeys(doc, kSceneKeys, scope, "");
+    CheckKeys(doc, kSceneKeys, scope, nullptr, "");
     const JsonValue* objects = doc.Find("objects");
     if (!objects) Fail(scope, "", "objects", "missing");
     if (!objects->is_array()) Fail(scope, "", "objects", "expected an array of objects");
     for (const JsonValue& object : *objects) {
-      tree_.roots.push_back(ReadObject(object, scope, "", nullptr));
+      tree_.roots.push_back(ReadObject(object, scope, nullptr, nullptr));
       scopes()[scope]->roots.push_back(tree_.roots.back().get());
     }
     return LinkSceneTree(tree_);
@@ -74,7 +75,7 @@ class SceneFileReader {
     tree_.file = file;
     if (!IsContentName(name) || !FileExists(file))
       throw SceneFileError(file, "", "", "the template '" + std::string(name) + "' does not exist");
-    tree_.roots.push_back(ReadInstanceOf(std::string(name), "", nullptr));
+    tree_.roots.push_back(ReadInstanceOf(std::string(name), nullptr, nullptr));
     return LinkSceneTree(tree_);
   }
 
@@ -99,24 +100,26 @@ class SceneFileReader {
     return templates_dir_ + "/" + std::string(name) + ".json";
   }
 
-  void CheckKeys(const JsonValue& j, Keys allowed, int scope, const std::string& path) {
+  // The object is `name` below `parent`.
+  void CheckKeys(const JsonValue& j, Keys allowed, int scope, const SceneNode* parent,
+                 std::string_view name) {
     for (const JsonValue& member : j)
       if (std::find(allowed.begin(), allowed.end(), member.key()) == allowed.end())
-        Fail(scope, path, std::string(member.key()), "unknown key");
+        Fail(scope, PathBelow(parent, name), std::string(member.key()), "unknown key");
   }
 
   // --- Objects -------------------------------------------------------------------------------
 
-  std::unique_ptr<SceneNode> ReadObject(const JsonValue& j, int scope,
-                                        const std::string& parent_path, const std::string* name) {
+  std::unique_ptr<SceneNode> ReadObject(const JsonValue& j, int scope, const SceneNode* parent,
+                                        const std::string* name) {
     if (!j.is_object())
-      Fail(scope, parent_path, "", "an object is written {...}, got " + DescribeJsonKind(j));
-    if (j.Find("template")) return ReadInstance(j, scope, parent_path, name);
-    CountObject(scope, parent_path);
+      Fail(scope, PathOrTop(parent), "", "an object is written {...}, got " + DescribeJsonKind(j));
+    if (j.Find("template")) return ReadInstance(j, scope, parent, name);
+    CountObject(scope, parent);
     auto node = std::make_unique<SceneNode>();
-    node->object.name = name ? *name : ReadName(j, scope, parent_path, "GameObject");
-    node->object.path = JoinPath(parent_path, node->object.name);
-    CheckKeys(j, kObjectKeys, scope, node->object.path);
+    node->parent = parent;
+    node->object.name = name ? *name : ReadName(j, scope, parent, "GameObject");
+    CheckKeys(j, kObjectKeys, scope, parent, node->object.name);
     ReadHeader(j, *node, scope);
     ReadComponents(j, *node, scope);
     ReadChildren(j, *node, scope);
@@ -124,21 +127,21 @@ class SceneFileReader {
   }
 
   // Templates that instance each other can multiply a small file into millions of objects.
-  void CountObject(int scope, const std::string& parent_path) {
+  void CountObject(int scope, const SceneNode* parent) {
     ++objects_;
     if (objects_ > object_limit_)
-      Fail(scope, parent_path, "",
+      Fail(scope, PathOrTop(parent), "",
            Concat("the scene holds more than ", std::to_string(object_limit_),
                   " objects (the build's scene_object_limit); it is not loaded"));
     if (objects_ % kObjectsBetweenStopChecks == 0 && StopRequest() && StopRequest()())
-      Fail(scope, parent_path, "", "the load was stopped");
+      Fail(scope, PathOrTop(parent), "", "the load was stopped");
   }
 
-  std::string ReadName(const JsonValue& j, int scope, const std::string& parent_path,
+  std::string ReadName(const JsonValue& j, int scope, const SceneNode* parent,
                        const std::string& fallback) {
     const JsonValue* name = j.Find("name");
     if (!name) return fallback;
-    if (!name->is_string()) Fail(scope, parent_path, "name", "expected a string");
+    if (!name->is_string()) Fail(scope, PathOrTop(parent), "name", "expected a string");
     return name->String();
   }
 
@@ -162,7 +165,7 @@ class SceneFileReader {
         else if (key == "scale")
           object.scale = ReadScale(value);
       } catch (const FieldValueError& e) {
-        Fail(scope, object.path, std::string(key), e.what());
+        Fail(scope, PathOf(node), std::string(key), e.what());
       }
     }
   }
@@ -209,10 +212,10 @@ class SceneFileReader {
     const JsonValue* children = j.Find("children");
     if (!children) return;
     if (!children->is_array())
-      Fail(scope, node.object.path, "children", "expected an array of objects");
+      Fail(scope, PathOf(node), "children", "expected an array of objects");
     node.children.reserve(node.children.size() + children->size());
     for (const JsonValue& child : *children)
-      node.children.push_back(ReadObject(child, scope, node.object.path, nullptr));
+      node.children.push_back(ReadObject(child, scope, &node, nullptr));
   }
 
   // --- Components ----------------------------------------------------------------------------
@@ -228,48 +231,49 @@ class SceneFileReader {
   void ReadComponents(const JsonValue& j, SceneNode& node, int scope) {
     const JsonValue* components = j.Find("components");
     if (!components) return;
-    const std::string& path = node.object.path;
-    if (!components->is_array()) Fail(scope, path, "components", "expected an array of components");
+    if (!components->is_array())
+      Fail(scope, PathOf(node), "components", "expected an array of components");
     node.object.components.reserve(node.object.components.size() + components->size());
     for (std::size_t i = 0; i < components->size(); ++i)
-      node.object.components.push_back(ReadComponent((*components)[i], path, scope, i));
+      node.object.components.push_back(ReadComponent((*components)[i], node, scope, i));
   }
 
-  SceneComponent ReadComponent(const JsonValue& j, const std::string& path, int scope,
+  SceneComponent ReadComponent(const JsonValue& j, const SceneNode& node, int scope,
                                std::size_t index) {
     const JsonValue* type = j.Find("type");
     const auto where = [&] { return Concat("components[", std::to_string(index), "]"); };
     if (!type || !type->is_string())
-      Fail(scope, path, where(), "a component is written {\"type\": \"Name\", \"fields\": {...}}");
-    CheckKeys(j, kComponentKeys, scope, path);
+      Fail(scope, PathOf(node), where(),
+           "a component is written {\"type\": \"Name\", \"fields\": {...}}");
+    CheckKeys(j, kComponentKeys, scope, node.parent, node.object.name);
     SceneComponent component;
     component.type = FindType(type->String());
     if (!component.type)
-      Fail(scope, path, where(), "unknown component type '" + type->String() + "'");
+      Fail(scope, PathOf(node), where(), "unknown component type '" + type->String() + "'");
     if (const JsonValue* enabled = j.Find("enabled")) {
       if (!enabled->is_bool())
-        Fail(scope, path, component.type->name + ".enabled", "expected true or false");
+        Fail(scope, PathOf(node), component.type->name + ".enabled", "expected true or false");
       component.enabled = enabled->AsBool();
     }
     if (const JsonValue* fields = j.Find("fields")) {
       if (!fields->is_object())
-        Fail(scope, path, component.type->name, "\"fields\" is an object {...}");
+        Fail(scope, PathOf(node), component.type->name, "\"fields\" is an object {...}");
       component.fields.reserve(fields->size());
-      for (const JsonValue& value : *fields) SetField(component, value.key(), value, path, scope);
+      for (const JsonValue& value : *fields) SetField(component, value.key(), value, node, scope);
     }
     return component;
   }
 
   void SetField(SceneComponent& component, std::string_view name, const JsonValue& value,
-                const std::string& path, int scope) {
+                const SceneNode& node, int scope) {
     const auto field_name = [&] { return component.type->name + "." + std::string(name); };
     const FieldInfo* info = component.type->FindField(name);
-    if (!info) Fail(scope, path, field_name(), "unknown field of " + component.type->name);
+    if (!info) Fail(scope, PathOf(node), field_name(), "unknown field of " + component.type->name);
     SceneField field;
     try {
       field = ReadFieldValue(*info, value, scope);
     } catch (const FieldValueError& e) {
-      Fail(scope, path, field_name() + e.element(), e.what());
+      Fail(scope, PathOf(node), field_name() + e.element(), e.what());
     }
     auto same = std::find_if(component.fields.begin(), component.fields.end(),
                              [&](const SceneField& f) { return f.info == info; });
@@ -281,22 +285,22 @@ class SceneFileReader {
 
   // --- Templates -----------------------------------------------------------------------------
 
-  std::unique_ptr<SceneNode> ReadInstance(const JsonValue& j, int scope,
-                                          const std::string& parent_path,
+  std::unique_ptr<SceneNode> ReadInstance(const JsonValue& j, int scope, const SceneNode* parent,
                                           const std::string* inherited_name) {
     const JsonValue& name_value = *j.Find("template");
-    if (!name_value.is_string()) Fail(scope, parent_path, "template", "expected a template name");
+    if (!name_value.is_string())
+      Fail(scope, PathOrTop(parent), "template", "expected a template name");
     const std::string name = name_value.String();
     const bool named = j.Find("name") != nullptr;
-    const std::string own_name = named ? ReadName(j, scope, parent_path, "") : std::string();
+    const std::string own_name = named ? ReadName(j, scope, parent, "") : std::string();
     const std::string* instance_name = inherited_name ? inherited_name
                                        : named        ? &own_name
                                                       : nullptr;
-    const std::string use_path = JoinPath(parent_path, instance_name ? *instance_name : name);
-    CheckKeys(j, kInstanceKeys, scope, use_path);
-    CheckTemplateUse(name, scope, use_path);
+    const std::string& use_name = instance_name ? *instance_name : name;
+    CheckKeys(j, kInstanceKeys, scope, parent, use_name);
+    CheckTemplateUse(name, scope, parent, use_name);
 
-    auto node = ReadInstanceOf(name, parent_path, instance_name);
+    auto node = ReadInstanceOf(name, parent, instance_name);
     ReadHeader(j, *node, scope);
     if (const JsonValue* overrides = j.Find("overrides"))
       ApplyOverrides(*overrides, *node, name, scope);
@@ -305,24 +309,25 @@ class SceneFileReader {
     return node;
   }
 
-  void CheckTemplateUse(const std::string& name, int scope, const std::string& use_path) {
+  void CheckTemplateUse(const std::string& name, int scope, const SceneNode* parent,
+                        const std::string& use_name) {
     if (!IsContentName(name) || !FileExists(TemplatePath(name)))
-      Fail(scope, use_path, "template",
+      Fail(scope, PathBelow(parent, use_name), "template",
            "the template '" + name + "' does not exist (" + TemplatePath(name) + ")");
     if (std::find(stack_.begin(), stack_.end(), name) == stack_.end()) return;
     std::string cycle;
     for (auto it = std::find(stack_.begin(), stack_.end(), name); it != stack_.end(); ++it)
       cycle += *it + " -> ";
-    Fail(scope, use_path, "template", "template cycle " + cycle + name);
+    Fail(scope, PathBelow(parent, use_name), "template", "template cycle " + cycle + name);
   }
 
   // Reads template `name` in a new scope; the instance is named `instance_name` when given.
-  std::unique_ptr<SceneNode> ReadInstanceOf(const std::string& name, const std::string& parent_path,
+  std::unique_ptr<SceneNode> ReadInstanceOf(const std::string& name, const SceneNode* parent,
                                             const std::string* instance_name) {
     const JsonValue& doc = TemplateDocument(name).root();
     const int scope = NewScope(TemplatePath(name), true);
     stack_.push_back(name);
-    auto node = ReadObject(doc, scope, parent_path, instance_name);
+    auto node = ReadObject(doc, scope, parent, instance_name);
     stack_.pop_back();
     scopes()[scope]->roots.push_back(node.get());
     return node;
@@ -338,15 +343,16 @@ class SceneFileReader {
   // {"Door/Hinge": {"TypeName": {"field": value}}}: paths below the instance root, "." for it.
   void ApplyOverrides(const JsonValue& overrides, SceneNode& instance, const std::string& name,
                       int scope) {
-    const std::string& use_path = instance.object.path;
     if (!overrides.is_object())
-      Fail(scope, use_path, "overrides", "expected {\"path\": {\"Type\": {\"field\": value}}}");
+      Fail(scope, PathOf(instance), "overrides",
+           "expected {\"path\": {\"Type\": {\"field\": value}}}");
     for (const JsonValue& components : overrides) {
       const std::string where = "overrides." + std::string(components.key());
       SceneNode* target = FindBelow(instance, components.key());
-      if (!target) Fail(scope, use_path, where, "template '" + name + "' has no object there");
+      if (!target)
+        Fail(scope, PathOf(instance), where, "template '" + name + "' has no object there");
       if (!components.is_object())
-        Fail(scope, target->object.path, where, "expected {\"Type\": {...}}");
+        Fail(scope, PathOf(*target), where, "expected {\"Type\": {...}}");
       for (const JsonValue& fields : components) OverrideComponent(*target, fields, scope);
     }
   }
@@ -357,10 +363,9 @@ class SceneFileReader {
     auto it = std::find_if(components.begin(), components.end(),
                            [&](const SceneComponent& c) { return c.type->name == type; });
     if (it == components.end())
-      Fail(scope, target.object.path, type, "the template object has no component " + type);
-    if (!fields.is_object()) Fail(scope, target.object.path, type, "expected {\"field\": value}");
-    for (const JsonValue& value : fields)
-      SetField(*it, value.key(), value, target.object.path, scope);
+      Fail(scope, PathOf(target), type, "the template object has no component " + type);
+    if (!fields.is_object()) Fail(scope, PathOf(target), type, "expected {\"field\": value}");
+    for (const JsonValue& value : fields) SetField(*it, value.key(), value, target, scope);
   }
 
   std::string templates_dir_;

@@ -83,7 +83,7 @@ class Linker {
     const std::string which =
         binding.component.empty() ? "no component" : "no component '" + binding.component + "'";
     Fail(where, binding.target.scope,
-         "the bound object '" + target.object.path + "' has " + which +
+         "the bound object '" + PathOf(target) + "' has " + which +
              std::string(" with operation '") + binding.operation + "'");
   }
 
@@ -122,7 +122,7 @@ class Linker {
   [[noreturn]] void Fail(const Where& where, int scope, const std::string& problem) const {
     std::string field = where.component.type->name + "." + where.field.info->name;
     if (where.field.info->list) field += Concat("[", std::to_string(where.element), "]");
-    throw SceneFileError(tree_.scopes[scope]->file, where.node.object.path, field, problem);
+    throw SceneFileError(tree_.scopes[scope]->file, PathOf(where.node), field, problem);
   }
 
   SceneTree& tree_;

@@ -9,7 +9,34 @@ SceneNode* ChildNamed(SceneNode& node, std::string_view name) {
   return nullptr;
 }
 
+// The names from the root down to `node`, joined by '/', appended to `path`.
+void AppendPath(const SceneNode* node, std::string& path) {
+  if (!node) return;
+  AppendPath(node->parent, path);
+  if (!path.empty()) path += '/';
+  path += node->object.name;
+}
+
 }  // namespace
+
+std::string PathBelow(const SceneNode* parent, std::string_view name) {
+  std::string path;
+  AppendPath(parent, path);
+  if (!path.empty()) path += '/';
+  path += name;
+  return path;
+}
+
+std::string ObjectPath(const SceneDescription& scene, int index) {
+  std::vector<int> chain;
+  for (int at = index; at >= 0; at = scene.objects[at].parent) chain.push_back(at);
+  std::string path;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (!path.empty()) path += '/';
+    path += scene.objects[*it].name;
+  }
+  return path;
+}
 
 SceneNode* FindBelow(SceneNode& node, std::string_view path) {
   if (path == ".") return &node;

@@ -16,8 +16,16 @@ namespace ark {
 struct SceneNode {
   SceneObject object;  // `parent` is set when the tree is flattened
   std::vector<std::unique_ptr<SceneNode>> children;
-  int index = -1;  // position in the flattened description
+  const SceneNode* parent = nullptr;  // the object above, or the one a template is used in
+  int index = -1;                     // position in the flattened description
 };
+
+/// "Root/Child/name": the path of an object named `name` below `parent` (a root when null).
+std::string PathBelow(const SceneNode* parent, std::string_view name);
+/// The path of `node`, for messages.
+inline std::string PathOf(const SceneNode& node) {
+  return PathBelow(node.parent, node.object.name);
+}
 
 struct SceneScope {
   std::string file;
