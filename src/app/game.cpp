@@ -75,9 +75,11 @@ void Game::SetUp() {
   render.quality = options_.quality.value_or(-1);
   auto& renderer = static_cast<Renderer&>(world_->AddSystem(CreateRenderer(*world_, render)));
   host_ = std::make_unique<WindowHost>(renderer);
-  clock_ = FrameClock(FixedFrameTime(options_, *host_));
+  const std::optional<float> fixed_frame_time = FixedFrameTime(options_, *host_);
+  clock_ = FrameClock(fixed_frame_time);
   auto director = std::make_unique<SceneDirector>(*world_, options_.content_dir);
   director_ = director.get();
+  director->SetAwaitBackgroundLoads(fixed_frame_time.has_value());
   world_->AddSystem(std::move(director));
   VehicleStore::Install(*world_);
   world_->AddSystem(std::make_unique<SaveNotice>(*world_));

@@ -14,7 +14,8 @@ struct BuildSettings {
   std::string rewarded_unit_id;
   /// The maker's id in the application store, for the "more games" page.
   std::string developer_id;
-  /// Address of a store page without the application id, e.g. "https://.../details?id=".
+  /// The application store's address, e.g. "https://store.example.com"; its pages lie under
+  /// "/store/apps/dev?id=" (a maker's apps) and "/store/apps/details?id=" (one app).
   std::string store_url_prefix;
   std::string privacy_policy_url;
   /// Service that tells the current date, so daily prizes do not trust the device clock.

@@ -322,6 +322,46 @@ def vehicle_names():
     return [build()["name"] for build in VEHICLES]
 
 
+# Names the showroom shows, by template name.
+TITLES = {"Vehicle_Pickup": "Pickup", "Vehicle_LivestockTruck": "Livestock Truck",
+          "Vehicle_BigTruck": "Big Truck", "Vehicle_OffRoad": "Off-Road Car",
+          "Vehicle_TractorTrailer": "Tractor Trailer", "Vehicle_Bus": "Farm Bus"}
+# The desert world's showroom list: vehicle numbers in browsing order.
+DESERT_VEHICLES = [3, 0, 1, 2, 5]
+# The showroom's rating bars, in order.
+RATINGS = ["Speed", "Power", "Grip", "Load"]
+# Price of a vehicle for sale: PRICE_SCALE coins times the square of its four ratings
+# total above PRICE_FLOOR, in steps of 500 coins.
+PRICE_FLOOR = 150
+PRICE_SCALE = 0.8
+
+
+def ratings(node):
+    """Percentages for the showroom's bars, from the vehicle's own handling and cargo bed."""
+    car = next(c for c in node["components"] if c["type"] == "CarController")["fields"]
+    mass = next(c for c in node["components"] if c["type"] == "Rigidbody")["fields"]["mass"]
+    bed = CARGO_BEDS[node["name"]]["size"]
+    pull = car["engineTorque"] * car["gearRatios"][0] * car["finalDrive"] / mass
+    values = [car["maxSpeedKmh"] / 130, pull / 3.2, car["wheelGrip"] / 3.2,
+              bed[0] * bed[1] / 20]
+    return [max(10, min(100, round(v * 100))) for v in values]
+
+
+def showroom():
+    """Per vehicle number: template name, title, ratings, price and model (the "Body" group
+    standing on the ground). Vehicle 0 is free; the others cost more the better they rate."""
+    nodes = [build() for build in VEHICLES]
+    entries = []
+    for number, node in enumerate(nodes):
+        body = next(c for c in node["children"] if c["name"] == "Body")
+        rated = ratings(node)
+        above = max(0, sum(rated) - PRICE_FLOOR)
+        price = 0 if number == 0 else max(1, round(above * above * PRICE_SCALE / 500)) * 500
+        entries.append({"name": node["name"], "title": TITLES[node["name"]], "ratings": rated,
+                        "price": price, "body": {**body, "position": [0, 0, 0]}})
+    return entries
+
+
 def ride_heights():
     """How high each vehicle's root rests above the road, by template name: a parking pose
     at this height neither lifts nor sinks the vehicle."""

@@ -140,7 +140,7 @@ void SceneDirector::EndFrame() {
 void SceneDirector::ActivateReadScenes() {
   while (!reading_.empty()) {
     SceneLoadOperation& load = *reading_.front();
-    if (!load.Collect()) return;
+    if (!load.Collect(await_reads_)) return;
     if (load.description() && !load.allowSceneActivation) return;
     load.Finish(load.description() ? Replace(load.entry(), *load.description())
                                    : Refuse(load.entry().name, load.readError()));

@@ -56,6 +56,10 @@ class SceneDirector : public SceneManager, public WorldSystem {
   // WorldSystem: pending and background loads take effect here.
   void EndFrame() override;
 
+  /// With a fixed frame time the run must replay exactly, so a background load takes effect
+  /// at the end of the frame that asked for it however long the read takes.
+  void SetAwaitBackgroundLoads(bool await) { await_reads_ = await; }
+
   /// Loads a scene by name, or by build index when the text is all digits, at once. Only
   /// between frames: inside one it is refused (the caller may be an object about to be
   /// destroyed); use LoadScene there.
@@ -83,6 +87,7 @@ class SceneDirector : public SceneManager, public WorldSystem {
   SceneCatalog catalog_;
   SceneEntry active_;  // no scene yet: empty name, index -1
   std::optional<SceneEntry> pending_;
+  bool await_reads_ = false;
   std::deque<std::shared_ptr<SceneLoadOperation>> reading_;      // in the order they were asked for
   std::unordered_map<std::string, SceneDescription> templates_;  // read once, built many times
   std::string last_error_;

@@ -28,8 +28,9 @@ std::shared_ptr<SceneLoadOperation> SceneLoadOperation::Refused() {
   return refused;
 }
 
-bool SceneLoadOperation::Collect() {
+bool SceneLoadOperation::Collect(bool wait) {
   if (collected_) return true;
+  if (wait) reading_.wait();
   if (reading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
   Outcome outcome = reading_.get();
   scene_ = std::move(outcome.scene);

@@ -26,8 +26,8 @@ class SceneLoadOperation : public AsyncOperation {
 
   const SceneEntry& entry() const { return entry_; }
   /// True once the background read has finished; its result is then taken in (progress 0.9
-  /// for a scene that was read).
-  bool Collect();
+  /// for a scene that was read). With `wait`, it waits for the read to finish.
+  bool Collect(bool wait = false);
   /// The scene read, or nullptr when it was refused (see readError()). After Collect.
   const SceneDescription* description() const { return scene_ ? &*scene_ : nullptr; }
   const std::string& readError() const { return error_; }
