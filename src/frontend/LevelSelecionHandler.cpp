@@ -39,8 +39,7 @@ void LevelSelecionHandler::ModeSelected(int modselect) {
   ShowObject(*this, Modes, "Modes", false);
   PrefsManager::SetGameMode("challange");
   PrefsManager::SetLevelMode(modselect);
-  ShowList(0, false);
-  ShowList(StoredListIndex(), true);
+  ShowOnlyList(StoredListIndex());
 }
 
 void LevelSelecionHandler::UnlockModes() {
@@ -55,8 +54,14 @@ void LevelSelecionHandler::ShowChosenLevels() {
     return;
   }
   ShowObject(*this, Modes, "Modes", false);
-  ShowList(0, false);
-  ShowList(StoredListIndex(), true);
+  ShowOnlyList(StoredListIndex());
+}
+
+void LevelSelecionHandler::ShowOnlyList(int mode) {
+  // A list left open by an earlier visit of the canvas would show through the chosen one.
+  for (int other = 0; other < static_cast<int>(Levels.size()); ++other)
+    if (other != mode) ShowList(other, false);
+  ShowList(mode, true);
 }
 
 int LevelSelecionHandler::StoredListIndex() const {

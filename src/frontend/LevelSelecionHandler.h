@@ -32,6 +32,7 @@ class LevelSelecionHandler : public Component {
 
  private:
   int StoredListIndex() const;
+  void ShowOnlyList(int mode);
   void ShowList(int mode, bool active);
   void HideLock(const Handle<GameObject>& control, const char* field);
 };

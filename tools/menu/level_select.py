@@ -10,18 +10,18 @@ WORLDS = [("BaseLevels", "FARMLAND", range(1, 27), [0.3, 0.62, 0.3, 1]),
           ("SnowLevels", "SNOW", range(27, 37), [0.4, 0.6, 0.88, 1]),
           ("DesertLevels", "DESERT", range(37, 47), [0.82, 0.58, 0.28, 1])]
 COLUMNS = 9
-CELL = (190, 150)
-GAP = (24, 28)
+CELL = (176, 140)
+GAP = (20, 24)
 
 
 def level_button(number, own_number, index, color):
     """Presented locked: not interactable, its Button switched off, the lock icon as child 1."""
     column, row = index % COLUMNS, index // COLUMNS
     x = (column - (COLUMNS - 1) / 2) * (CELL[0] + GAP[0])
-    y = 170 - row * (CELL[1] + GAP[1])
-    lock = widget("Lock", {**stretch()}, [image([0.05, 0.06, 0.09, 0.7], cornerRadius=24,
+    y = 150 - row * (CELL[1] + GAP[1])
+    lock = widget("Lock", {**stretch()}, [image([0.05, 0.06, 0.09, 0.6], cornerRadius=24,
                                                 raycastTarget=False)],
-                  [widget("Icon", centred((0, 0), (64, 64)),
+                  [widget("Icon", at((1, 0), (-12, 12), (44, 44), (1, 0)),
                           [image(WHITE, sprite="lock", raycastTarget=False)])])
     return widget(f"Level{own_number}", centred((x, y), CELL), [
         image(color, cornerRadius=24),
@@ -55,7 +55,7 @@ def level_selection_canvas(level_count):
     lists = [level_list(name, title, numbers, color, level_count)
              for name, title, numbers, color in WORLDS]
     children = [
-        widget("Background", stretch(), [image([0.16, 0.3, 0.45, 1], sprite="gradient")]),
+        widget("Background", stretch(), [image([0.14, 0.26, 0.4, 1])]),
         label("Title", at((0.5, 1), (0, -40), (1000, 100), (0.5, 1)), "CHOOSE A LEVEL", 64,
               color=WHITE, bold=True, outline=True),
         button("Back", at((0, 1), (40, -40), (240, 100), (0, 1)), "BACK",

@@ -81,7 +81,7 @@ def option_row(title, y, options, op, marks):
 
 
 def volume_row(y):
-    slider = widget("Volume", centred((150, y), (520, 40)), [
+    slider = widget("Volume", centred((60, y), (440, 40)), [
         image([0.2, 0.22, 0.28, 1], cornerRadius=20),
         {"type": "Slider", "fields": {"value": 1, "fillRect": "#volumeFill",
                                       "handleRect": "#volumeHandle",
@@ -98,14 +98,14 @@ def volume_row(y):
                             [bind("Step", delta, target="#settings", component="VolumeStep")],
                             GREY, [label("Label", stretch(), caption, 56, bold=True)])
 
-    mute = {**button("Mute", centred((560, y), (200, 100)), "MUTE", [menu_bind("MuteEvent")],
+    mute = {**button("Mute", centred((540, y), (200, 100)), "MUTE", [menu_bind("MuteEvent")],
                      RED, caption_size=36), "id": "soundOff"}
-    unmute = {**button("Unmute", centred((560, y), (200, 100)), "SOUND ON",
+    unmute = {**button("Unmute", centred((540, y), (200, 100)), "SOUND ON",
                        [menu_bind("UnMuteEvent")], GREEN, caption_size=32), "id": "soundOn",
               "active": False}
     return step, [label("VolumeTitle", centred((-560, y), (300, 100)), "Volume", 44, bold=True,
                         alignment="MiddleLeft"),
-                  nudge("Quieter", "-", -170, -0.1), slider, nudge("Louder", "+", 470, 0.1),
+                  nudge("Quieter", "-", -240, -0.1), slider, nudge("Louder", "+", 360, 0.1),
                   mute, unmute]
 
 

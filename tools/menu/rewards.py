@@ -14,8 +14,9 @@ LADDER = [(1, 100), (3, 500), (5, 1000), (10, 2500)]
 
 def achievement_row(number, title, coins, y):
     claim = {**button("Claim", at((1, 0.5), (-20, 0), (230, 84), (1, 0.5)), "CLAIM",
-                      [bind(f"L{number}_Claim", target="#achievements"),
-                       bind("Open", target="#congrats")], GREEN, caption_size=36),
+                      [bind("Open", target="#congrats"),
+                       bind(f"L{number}_Claim", target="#achievements")], GREEN,
+                      caption_size=36),
              "id": f"claim{number}", "active": False}
     tick = {**widget("Tick", at((1, 0.5), (-95, 0), (80, 80), (1, 0.5)),
                      [image(GREEN, sprite="check", raycastTarget=False)]),
@@ -30,17 +31,19 @@ def achievement_row(number, title, coins, y):
 
 
 def congratulation():
-    counter = {"type": "MoneyCounterAuto", "fields": {"rewradMoneyText": ["#congratsAmount"],
-                                                      "numOfiteration": 20, "rate": 0.03}}
+    counter = {"type": "MoneyCounterAuto", "fields": {
+        "rewradMoneyText": ["#congratsAmount"], "numOfiteration": 20, "rate": 0.03,
+        "coinsSource": "#congrats", "coinsCountSound": "coin"}}
+    tick = {"type": "AudioSource", "fields": {"playOnAwake": False, "volume": 0.6}}
     return card_panel("Congratulation", (800, 460), "WELL DONE!", [
         {**label("Amount", centred((0, 20), (600, 120)), "0", 90, color=GOLD, bold=True),
          "id": "congratsAmount"},
         button("Ok", centred((0, -140), (300, 100)), "OK", [bind("Close", target="#congrats")],
-               GREEN)], ident="congrats", components=[counter])
+               GREEN)], ident="congrats", components=[tick, counter])
 
 
 def achievements_panel():
-    rows = [achievement_row(i + 1, title, coins, 250 - 100 * i)
+    rows = [achievement_row(i + 1, title, coins, 285 - 96 * i)
             for i, (title, coins) in enumerate(ACHIEVEMENTS)]
     wallet = {**label("Wallet", at((0.5, 0.5), (480, 400), (300, 80)), "0", 48, color=GOLD,
                       bold=True, alignment="MiddleRight"), "id": "achievementsWallet"}
@@ -80,7 +83,7 @@ def ladder_panel():
     cash = {**label("Cash", at((0.5, 0.5), (0, -330), (800, 60)), "", 34,
                     color=[1, 1, 1, 0.8]), "id": "ladderCash"}
     return card_panel("VideoLadder", (1360, 900), "FREE COINS", rows + [
-        coin_display("Wallet", "ladderCoins", (0.5, 0.5), (480, 420)), cash,
+        coin_display("Wallet", "ladderCoins", (0.5, 0.5), (470, 370)), cash,
         button("Close", centred((0, -390), (300, 90)), "BACK",
                [bind("Close", target="#ladder")], GREY, caption_size=38)],
         ident="ladder", components=[{"type": "StoreScript", "fields": fields}])

@@ -78,7 +78,7 @@ def lock_overlay(size_inset=0):
     return widget("Lock", {**stretch(), "sizeDelta": [size_inset, size_inset]},
                   [image(LOCKED, cornerRadius=24),
                    {"type": "Button", "fields": {"onClick": [menu_bind("ButtonSound")]}}],
-                  [widget("Icon", centred((0, 0), (72, 72)),
+                  [widget("Icon", at((0.5, 1), (0, -24), (72, 72), (0.5, 1)),
                           [image(WHITE, sprite="lock", raycastTarget=False)])])
 
 
