@@ -147,16 +147,19 @@ TEST_F(AutopilotGameplayTest, ScriptAutoplayPassesOnCompletionAndFailsWithWhereI
       << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AutopilotGameplayTest,
-                         testing::Values(GameplayCase{"Level1", 1, 1}, GameplayCase{"Level2", 2, 0},
-                                         GameplayCase{"Level3", 3, 2}, GameplayCase{"Level4", 4, 3},
-                                         GameplayCase{"Level5", 5, 1},
-                                         // the sheep comes down beside the big truck's bed
-                                         GameplayCase{"Level5BigTruck", 5, 2},
-                                         GameplayCase{"FreeRoam", 0, 3}),
-                         [](const testing::TestParamInfo<GameplayCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, AutopilotGameplayTest,
+    testing::Values(GameplayCase{"Level1", 1, 1}, GameplayCase{"Level2", 2, 0},
+                    GameplayCase{"Level3", 3, 2}, GameplayCase{"Level4", 4, 3},
+                    GameplayCase{"Level5", 5, 1},
+                    // the sheep comes down beside the big truck's bed
+                    GameplayCase{"Level5BigTruck", 5, 2}, GameplayCase{"FreeRoam", 0, 3},
+                    // the showroom's newer vehicles, bay and rack alike
+                    GameplayCase{"SnowTruck", 5, 6}, GameplayCase{"DesertBuggy", 2, 7},
+                    GameplayCase{"FlatbedTruck", 3, 8}, GameplayCase{"FarmVan", 1, 9},
+                    GameplayCase{"SnowCrawler", 5, 10}, GameplayCase{"DuneHauler", 2, 11},
+                    GameplayCase{"RoyalCoach", 1, 12}),
+    [](const testing::TestParamInfo<GameplayCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace ark

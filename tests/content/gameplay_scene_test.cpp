@@ -47,6 +47,7 @@ constexpr float kStep = 0.02f;
 constexpr int kDesignedLevels = 5;
 constexpr int kAllLevels = 46;
 constexpr int kBus = 5;
+constexpr int kRoyalCoach = 12;  // the bus repainted: it carries passengers too
 
 class GameplaySceneTest : public testing::Test {
  protected:
@@ -164,14 +165,15 @@ TEST_F(GameplaySceneTest, LevelsVehiclesAndRewardsAreWired) {
     EXPECT_GT(drop->transform().GetChild(0)->childCount(), 0) << drop->name();
   }
 
-  ASSERT_EQ(manager.Players.size(), 6u);
+  ASSERT_EQ(manager.Players.size(), 13u);
   for (std::size_t number = 0; number < manager.Players.size(); ++number) {
     const GameObject& vehicle = *manager.Players[number];
     EXPECT_FALSE(vehicle.activeSelf()) << vehicle.name();
     EXPECT_NE(vehicle.GetComponent<CarController>(), nullptr) << vehicle.name();
     const auto* properties = vehicle.GetComponent<VehicleProperties>();
     ASSERT_NE(properties, nullptr) << vehicle.name();
-    EXPECT_EQ(properties->isPessangerinBus, number == kBus) << vehicle.name();
+    EXPECT_EQ(properties->isPessangerinBus, number == kBus || number == kRoyalCoach)
+        << vehicle.name();
   }
   ASSERT_TRUE(manager.Helicoper);
   EXPECT_NE(manager.Helicoper->GetComponent<HeliTrigger>(), nullptr);

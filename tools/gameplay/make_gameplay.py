@@ -11,14 +11,14 @@ import sys
 
 sys.dont_write_bytecode = True  # no cache folders beside the generated content's sources
 from levels import ARROW_PATH, Templates, build_levels  # noqa: E402
+from vehicles import vehicle_names  # noqa: E402
 from world import game_world  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 CONTENT = HERE.parent.parent / "content"
 
 # In vehicle-number order.
-VEHICLES = ["Vehicle_Pickup", "Vehicle_LivestockTruck", "Vehicle_BigTruck", "Vehicle_OffRoad",
-            "Vehicle_TractorTrailer", "Vehicle_Bus"]
+VEHICLES = vehicle_names()
 OTHER_PARTS = ["hud.py", "vehicles.py"]
 
 

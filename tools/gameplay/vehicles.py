@@ -6,6 +6,7 @@ Vehicles face +Z. Each root sits at the height of its wheel centres when it rest
 suspension, and its "Body" child is lowered by the wheel radius so that the model's tyres meet
 the ground. Model coordinates below are the models' own: ground at y = 0.
 """
+import copy
 import json
 import math
 import pathlib
@@ -313,8 +314,93 @@ def bus():
                    passengers="Passengers", bus=True, extra_children=[group("Passengers", riders)])
 
 
+# ---------------------------------------------------------------------------------------------
+# Variants: a base vehicle repainted, with parts of its own and its own handling. The cargo bed
+# is the base's, so every variant carries animals wherever its base does.
+
+def recolour(node, old, new):
+    for component in node.get("components", []):
+        fields = component.get("fields", {})
+        if component["type"] == "MeshRenderer" and fields.get("color") == old:
+            fields["color"] = list(new)
+    for child in node.get("children", []):
+        recolour(child, old, new)
+
+
+def variant(base, name, paint, new_paint, parts=(), mass_scale=1.0, **tuning):
+    node = copy.deepcopy(base())
+    CARGO_BEDS[name] = CARGO_BEDS[node["name"]]
+    node["name"] = name
+    recolour(node, paint, new_paint)
+    body = next(c for c in node["children"] if c["name"] == "Body")
+    body["children"] += list(parts)
+    for component in node["components"]:
+        if component["type"] == "CarController":
+            component["fields"].update(tuning)
+        if component["type"] == "Rigidbody":
+            component["fields"]["mass"] = round(component["fields"]["mass"] * mass_scale)
+    return node
+
+
+PICKUP_RED = [0.8, 0.16, 0.14, 1]
+LIVESTOCK_RED = [0.72, 0.2, 0.16, 1]
+BIG_TRUCK_BLUE = [0.2, 0.38, 0.7, 1]
+OFF_ROAD_GREEN = [0.32, 0.45, 0.24, 1]
+TRACTOR_ORANGE = [0.92, 0.5, 0.12, 1]
+BUS_YELLOW = [0.96, 0.78, 0.16, 1]
+SAND = [0.86, 0.72, 0.48, 1]
+
+
+def snow_truck():
+    """The livestock truck for ice: a plough, chains' grip, a lower top speed."""
+    plough = box("Plough", (0, 0.55, 3.9), (2.8, 0.7, 0.15), [0.95, 0.55, 0.1, 1], (20, 0, 0))
+    return variant(livestock_truck, "Vehicle_SnowTruck", LIVESTOCK_RED, [0.9, 0.92, 0.95, 1],
+                   [plough], wheelGrip=3.0, maxSpeedKmh=75, engineTorque=460)
+
+
+def desert_buggy():
+    """The off-road car for dunes: sand paint, a roll bar, light and quick."""
+    roll_bar = box("RollBar", (0, 2.25, -0.9), (1.7, 0.1, 0.1), DARK)
+    return variant(off_road, "Vehicle_DesertBuggy", OFF_ROAD_GREEN, SAND, [roll_bar],
+                   mass_scale=0.85, maxSpeedKmh=128, engineTorque=320, wheelGrip=3.1)
+
+
+def flatbed_truck():
+    """The big truck with a stronger engine, in farm green."""
+    return variant(big_truck, "Vehicle_FlatbedTruck", BIG_TRUCK_BLUE, [0.25, 0.5, 0.3, 1],
+                   engineTorque=680, maxSpeedKmh=80, wheelGrip=2.6)
+
+
+def farm_van():
+    """The pickup tuned for the road: faster, softer grip."""
+    beacon = box("Beacon", (0, 1.85, 0.55), (0.4, 0.12, 0.2), [1, 0.6, 0.1, 1])
+    return variant(pickup, "Vehicle_FarmVan", PICKUP_RED, [0.22, 0.42, 0.78, 1], [beacon],
+                   maxSpeedKmh=135, engineTorque=250, wheelGrip=2.8)
+
+
+def snow_crawler():
+    """The off-road car for snow: high grip, slow and sure, with a light bar."""
+    lights = box("FogLights", (0, 1.0, 2.6), (1.2, 0.15, 0.1), LAMP)
+    return variant(off_road, "Vehicle_SnowCrawler", OFF_ROAD_GREEN, [0.85, 0.3, 0.15, 1],
+                   [lights], maxSpeedKmh=100, engineTorque=360, wheelGrip=3.2)
+
+
+def dune_hauler():
+    """The tractor trailer for the desert: sand paint and the strongest pull."""
+    return variant(tractor_trailer, "Vehicle_DuneHauler", TRACTOR_ORANGE, SAND,
+                   engineTorque=760, maxSpeedKmh=85, wheelGrip=2.8)
+
+
+def royal_coach():
+    """The bus in purple and gold: the last daily prize."""
+    crest = box("Crest", (0, 3.3, 4.6), (0.9, 0.4, 0.08), [1, 0.8, 0.2, 1])
+    return variant(bus, "Vehicle_RoyalCoach", BUS_YELLOW, [0.45, 0.25, 0.6, 1], [crest],
+                   engineTorque=540, maxSpeedKmh=90, wheelGrip=2.7)
+
+
 # The vehicle numbers of the game are the positions in this list.
-VEHICLES = [pickup, livestock_truck, big_truck, off_road, tractor_trailer, bus]
+VEHICLES = [pickup, livestock_truck, big_truck, off_road, tractor_trailer, bus, snow_truck,
+            desert_buggy, flatbed_truck, farm_van, snow_crawler, dune_hauler, royal_coach]
 
 
 def vehicle_names():
@@ -325,9 +411,13 @@ def vehicle_names():
 # Names the showroom shows, by template name.
 TITLES = {"Vehicle_Pickup": "Pickup", "Vehicle_LivestockTruck": "Livestock Truck",
           "Vehicle_BigTruck": "Big Truck", "Vehicle_OffRoad": "Off-Road Car",
-          "Vehicle_TractorTrailer": "Tractor Trailer", "Vehicle_Bus": "Farm Bus"}
+          "Vehicle_TractorTrailer": "Tractor Trailer", "Vehicle_Bus": "Farm Bus",
+          "Vehicle_SnowTruck": "Snow Truck", "Vehicle_DesertBuggy": "Desert Buggy",
+          "Vehicle_FlatbedTruck": "Flatbed Truck", "Vehicle_FarmVan": "Farm Van",
+          "Vehicle_SnowCrawler": "Snow Crawler", "Vehicle_DuneHauler": "Dune Hauler",
+          "Vehicle_RoyalCoach": "Royal Coach"}
 # The desert world's showroom list: vehicle numbers in browsing order.
-DESERT_VEHICLES = [3, 0, 1, 2, 5]
+DESERT_VEHICLES = [7, 3, 11, 0, 2, 9]
 # The showroom's rating bars, in order.
 RATINGS = ["Speed", "Power", "Grip", "Load"]
 # Price of a vehicle for sale: PRICE_SCALE coins times the square of its four ratings
