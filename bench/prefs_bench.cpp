@@ -19,29 +19,13 @@
 #include "engine/store/sqlite_store.h"
 #include "latencies.h"
 #include "platform/prefs.h"
+#include "scratch_dir.h"
 #include "state/PrefsManager.h"
 
 namespace ark {
 namespace {
 
 namespace fs = std::filesystem;
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "ark-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // The way to store preferences that a write per physics step rules out: every write
 // serialises all values to a temporary file, syncs it and renames it over the old file.

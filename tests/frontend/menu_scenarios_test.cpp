@@ -38,5 +38,11 @@ TEST(MenuScenario, FreeRoamRoadPaysAJobAndHomeOpensTheMainMenu) {
             std::string::npos);
 }
 
+TEST(MenuScenario, TheLadderAndTheNotEnoughCoinsVideosPayThroughTheAdNetwork) {
+  const TempDir dir;
+  const Outcome run = RunScenario(dir, "menu_videos.script");
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+}
+
 }  // namespace
 }  // namespace ark

@@ -13,6 +13,7 @@
 #include "platform/game_object.h"
 #include "platform/layers.h"
 #include "platform/prefs.h"
+#include "platform/window.h"
 #include "platform/world.h"
 #include "support/temp_dir.h"
 
@@ -36,6 +37,9 @@ class MenuSceneTest : public testing::Test {
     PlayerPrefs::Install(store_.get());
     Layers::LoadFile(std::string(ARK_CONTENT_DIR) + "/layers.json");
     world_ = std::make_unique<World>();
+    RenderSettings screen;  // headless: the widgets are laid out and hit-tested only
+    screen.headless = true;
+    world_->AddSystem(CreateRenderer(*world_, screen));
     director_ = &SceneDirector::Install(*world_, ARK_CONTENT_DIR);
     director_->SetAwaitBackgroundLoads(true);
   }
