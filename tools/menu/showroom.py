@@ -10,7 +10,7 @@ from widgets import (CARD, GOLD, GREEN, GREY, ORANGE, RED, VIDEO, WHITE, at, bin
 sys.dont_write_bytecode = True
 from vehicles import RATINGS, mesh, placed, showroom  # noqa: E402
 
-OFFSTAGE = [-18, 0, 0]  # where a model slides out to
+OFFSTAGE = [-45, 0, 0]  # where a model slides out to, out of the camera's view
 CAMERA_OFFSET = [8.5, 4.2, 11.5]
 NOT_ENOUGH_COINS_VIDEO = 16  # reward kind: 500 coins, closes the panel
 
