@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frontend/LevelSelecionHandler.h"
 #include "menu_scene_fixture.h"
 #include "platform/log.h"
 #include "state/PrefsManager.h"
@@ -148,6 +149,29 @@ TEST_F(LevelSelectionTest, AStoredLevelModeOutsideTheWorldsShowsTheFirstList) {
   EXPECT_TRUE(log.ContainsError("\"selectMode\""));
   Frames(1);
   EXPECT_TRUE(Locked("BaseLevels", 1)) << "buttons keep their scene state for an unknown world";
+}
+
+TEST_F(LevelSelectionTest, FreeRoamFromTheLevelCanvasKeepsTheStoredLevelAndWorld) {
+  PrefsManager::SetCurrentLevel(4);
+  PrefsManager::SetLevelMode(0);
+  OpenMenu();
+  ASSERT_TRUE(Press("MenuCanvas/Buttons/Play"));
+  ASSERT_TRUE(Press("MenuCanvas/ModeSelection/Free"));
+  ASSERT_TRUE(Press("DogSelectionCanvas/Play"));
+  EXPECT_EQ(PrefsManager::GetGameMode(), "free");
+  EXPECT_EQ(PrefsManager::GetCurrentLevel(), 4);
+  EXPECT_EQ(PrefsManager::GetLevelMode(), 0);
+  Frames(1);
+  EXPECT_EQ(director_->activeSceneName(), "GamePlay");
+}
+
+TEST_F(LevelSelectionTest, AnUnknownEnvironmentChoiceOnlyClicks) {
+  OpenMenu();
+  LevelSelecionHandler& handler = *At("LevelSelectionCanvas").GetComponent<LevelSelecionHandler>();
+  PrefsManager::SetGameMode("free");
+  handler.ChallangeMode(3);
+  EXPECT_EQ(PrefsManager::GetGameMode(), "free");
+  EXPECT_EQ(PrefsManager::GetLevelMode(), 1) << "the value stored when never written";
 }
 
 }  // namespace

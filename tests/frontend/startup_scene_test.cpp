@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/SceneSwitch_TX.h"
 #include "menu_scene_fixture.h"
 #include "platform/analytics.h"
 #include "platform/application.h"
 #include "platform/audio.h"
+#include "platform/loading_screen.h"
 #include "state/PrefsManager.h"
 
 namespace ark {
@@ -40,6 +42,14 @@ TEST_F(StartupSceneTest, TheMenuLiftsAPauseLeftByTheGameplayScene) {
   AudioListener::SetPause(true);
   OpenMenu();
   EXPECT_FALSE(AudioListener::pause());
+}
+
+TEST_F(StartupSceneTest, ASceneSwitchMovesOnToTheMenuThroughTheLoadingScreen) {
+  GameObject& holder = world().CreateObject("Switch");
+  holder.AddComponent<SceneLoader>();
+  holder.AddComponent<SceneSwitch_TX>();
+  Frames(2);
+  EXPECT_EQ(director_->activeSceneName(), "MenuScene");
 }
 
 }  // namespace
