@@ -237,12 +237,12 @@ void DogSelectionManager::UnlockSelectedDog() {
 
 void DogSelectionManager::UnlockDog(int dogVal) {
   PlayClick(*this);
-  if (PrefsManager::GetCoinsValue() < dogVal) {
+  // The wallet refuses a charge it does not cover, and then nothing is stored.
+  if (!Wallet::Charge(dogVal)) {
     Show(notCash, "notCash", true);
     return;
   }
   PrefsManager::SetPlayerState(ActiveDog, 1);
-  AddToWallet(-static_cast<long long>(dogVal));
   Success_purchase();
   PrefsManager::SetLastJeepUnlock(ActiveDog);
 }
@@ -262,7 +262,7 @@ void DogSelectionManager::OffNoCash() {
 }
 
 void DogSelectionManager::GiveVideoReward() {
-  AddToWallet(kVideoRewardCoins);
+  Wallet::Credit(kVideoRewardCoins);
   ShowMessage("    You are rewarded 500 coins.");
   ShowCoins();
 }

@@ -196,7 +196,7 @@ void MainMenuManager::ButtonSound() {
 void MainMenuManager::Claim(int Day) {
   if (Day < 1 || Day > static_cast<int>(kDailyPrizes.size())) return;
   const DailyPrize& prize = kDailyPrizes[static_cast<std::size_t>(Day - 1)];
-  if (prize.coins > 0) AddToWallet(prize.coins);
+  if (prize.coins > 0) Wallet::Credit(prize.coins);
   if (prize.vehicle > 0) PrefsManager::SetPlayerState(prize.vehicle, 1);
 }
 
@@ -206,7 +206,7 @@ void MainMenuManager::RewardedToUser() {
   if (Text* text = message ? message->GetComponent<Text>() : nullptr)
     text->text = "You are rewarded 50 Coins.";
   Show(rewarded, "rewarded", true);
-  AddToWallet(kRewardMessageCoins);
+  Wallet::Credit(kRewardMessageCoins);
   Invoke("offitagain", kRewardMessageSeconds);
 }
 
