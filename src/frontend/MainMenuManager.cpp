@@ -42,13 +42,26 @@ void MainMenuManager::Start() {
   if (Slider* slider = volume_value.get()) slider->value = volume;
   time().SetTimeScale(1);
   SetLabel(*this, CoinText, "CoinText", std::to_string(PrefsManager::GetCoinsValue()));
-  isStart = true;
-  SetGraphicQuality(PrefsManager::GetGameQuality());
-  SetControlls(PrefsManager::GetControlls());
+  ApplyStoredSettings();
   if (PrefsManager::GetComeForModeSelection() == 1) {
     Show(ModeSelection, "ModeSelection", true);
     PrefsManager::SetComeForModeSelection(0);
   }
+}
+
+void MainMenuManager::ApplyStoredSettings() {
+  // No click while the stored values are applied: SetControlls, which comes last, ends it.
+  isStart = true;
+  const int quality = PrefsManager::GetGameQuality();
+  if (quality != 1 && quality != 3 && quality != 6)
+    LogError("the stored graphics quality " + std::to_string(quality) + " (key \"" +
+             PrefsManager::gameQuality + "\") is none of 1, 3, 6; it is applied and no mark shows");
+  SetGraphicQuality(quality);
+  const int controls = PrefsManager::GetControlls();
+  if (controls < 0 || controls > 2)
+    LogError("the stored control scheme " + std::to_string(controls) + " (key \"" +
+             PrefsManager::controlls + "\") is none of 0, 1, 2; it is kept and no mark shows");
+  SetControlls(controls);
 }
 
 void MainMenuManager::Update() {

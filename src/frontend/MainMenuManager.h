@@ -69,6 +69,7 @@ class MainMenuManager : public Component {
   void ModeSelected(int modselect);
 
  private:
+  void ApplyStoredSettings();
   void Show(const Handle<GameObject>& target, const char* field, bool active) const;
   void SetSoundSources(bool enabled) const;
   void ShowMarks(int value, int first, int second, int third, const Handle<GameObject>& a,

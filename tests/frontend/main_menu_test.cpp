@@ -119,7 +119,10 @@ TEST_F(MainMenuTest, StoredSettingsOutsideTheOffersChangeNoMark) {
   Agree();
   PrefsManager::SetGameQuality(9);
   PrefsManager::SetControlls(5);
+  LogCapture log;
   OpenMenu();
+  EXPECT_TRUE(log.ContainsError("\"Quality\""));
+  EXPECT_TRUE(log.ContainsError("\"Controls\""));
   EXPECT_EQ(Marks(), "......");
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 6) << "clamped into the platform's levels";
   EXPECT_FALSE(menu().isStart);
