@@ -29,7 +29,7 @@ TEST(MenuScenario, ChallengeRoadPlaysLevelOneAndReturnsToTheLevelList) {
       << events;
 }
 
-TEST(MenuScenario, FreeRoamRoadPaysAJobAndHomeOpensTheMainMenu) {
+TEST(MenuScenario, FreeRoamRoadPlaysEveryJobAndReturnsToTheMenu) {
   const TempDir dir;
   const Outcome run = RunScenario(dir, "menu_free_roam.script");
   ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
