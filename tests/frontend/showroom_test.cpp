@@ -48,6 +48,28 @@ TEST_F(ShowroomTest, AFirstVisitShowsTheFreeVehicleReadyToPlay) {
   EXPECT_EQ(Price(0), 0);
 }
 
+TEST_F(ShowroomTest, ThirteenVehiclesEachPricedByItsRatings) {
+  EnterShowroom(0);
+  const DogSelectionManager& room = showroom();
+  ASSERT_EQ(room.selectedDogArray.size(), 13u);
+  ASSERT_EQ(room.SpecificationValue.size(), 13u);
+  auto total = [&](std::size_t vehicle) {
+    int sum = 0;
+    for (int value : room.SpecificationValue[vehicle].Values) sum += value;
+    return sum;
+  };
+  for (std::size_t a = 1; a < 13; ++a) {
+    EXPECT_EQ(room.SpecificationValue[a].Values.size(), room.sp_bar.size());
+    EXPECT_GT(room.Prices[a], 0) << "vehicle " << a;
+    for (std::size_t b = 1; b < 13; ++b) {
+      if (total(a) < total(b)) {
+        EXPECT_LE(room.Prices[a], room.Prices[b]) << a << " vs " << b;
+      }
+    }
+  }
+  for (int vehicle : room.DirtModeVehicle) EXPECT_LT(vehicle, 13);
+}
+
 TEST_F(ShowroomTest, BrowsingOntoALockedVehicleStoresItAndStopsAtTheLast) {
   EnterShowroom(0);
   ASSERT_TRUE(Press("DogSelectionCanvas/MainNextBack/Next"));

@@ -580,7 +580,7 @@ def garage_preview():
              "children": [placed(mesh("Concrete", "plane", [0.62, 0.62, 0.6, 1]), (0, 0.5, 0),
                                  scale=(20, 1, 20))]}
     lines = [box(f"BayLine{i}", (-24 + i * 8, 0.01, 0), (0.15, 0.02, 14), [0.95, 0.9, 0.3, 1])
-             for i in range(7)]
+             for i in range(len(VEHICLES) + 1)]
     row = [{"template": name, "position": [-20 + i * 8, 0.7, 0], "rotation": [0, 200, 0]}
            for i, name in enumerate(vehicle_names())]
     # The livestock truck shows its ramp down.
