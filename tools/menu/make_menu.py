@@ -37,7 +37,7 @@ def privacy_canvas():
                GREEN),
         button("Quit", centred((220, -220), (400, 110)), "QUIT",
                [bind("OnClickQuitButton", target="#privacy")], RED)],
-        ident="privacy", active=True, back=[bind("OnClickQuitButton", target="#privacy")],
+        ident="privacy", active=True, back=[menu_bind("ButtonSound")],  # only a choice closes it
         components=[{"type": "PrivacyPolicy", "fields": {"Game": "#menuButtons"}}])
     return canvas_root("PrivacyCanvas", 20, [panel])
 
