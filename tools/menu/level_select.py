@@ -1,8 +1,8 @@
 """The level-selection canvas: its mode panel (free roam or the base world), one list of level
 buttons per world, each a LevelLockingCheck bound to the level's overall number, and the
 loading panel shared with the showroom."""
-from widgets import (BLUE, GOLD, GREEN, GREY, ORANGE, SKY, WHITE, at, bind, button, canvas_root,
-                     card_panel, centred, coin_display, image, label, lock_overlay, menu_bind,
+from widgets import (GOLD, GREEN, GREY, ORANGE, WHITE, at, bind, button, canvas_root,
+                     card_panel, centred, coin_display, image, label, menu_bind,
                      stretch, widget)
 
 # Overall level numbers of each world: base, snow, desert (the level mode is the position).

@@ -1,9 +1,9 @@
 """The main menu canvas: the title, the wallet, the menu's buttons and its panels (mode choice,
 environments, settings, quit dialog, achievements, video ladder, reward message)."""
-from widgets import (BLUE, CARD, DARK_CARD, GOLD, GREEN, GREY, MENU, ORANGE, RED, SKY, VIDEO,
+from widgets import (BLUE, GOLD, GREEN, GREY, MENU, ORANGE, RED, SKY, VIDEO,
                      WHITE, at, bind, button, canvas_root, card_panel, centred, close_button,
                      coin_display, image, label, lock_overlay, mark, menu_bind, panel_component,
-                     plain_button, stretch, text, widget)
+                     plain_button, stretch, widget)
 
 LS = "#lsCanvas"  # the level-selection canvas with LevelSelecionHandler
 

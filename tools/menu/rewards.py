@@ -1,7 +1,7 @@
 """The achievements panel (Achivements with its congratulation counter) and the video-reward
 ladder panel (StoreScript, videos of reward kind 6)."""
-from widgets import (CARD, GOLD, GREEN, GREY, VIDEO, WHITE, at, bind, button, card_panel,
-                     centred, coin_display, image, label, stretch, widget)
+from widgets import (GOLD, GREEN, GREY, VIDEO, at, bind, button, card_panel,
+                     centred, coin_display, image, label, widget)
 
 ACHIEVEMENTS = [("Finish base level 1", 200), ("Finish base level 2", 300),
                 ("Own the livestock truck", 500), ("Finish base level 9", 1000),

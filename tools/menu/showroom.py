@@ -8,7 +8,7 @@ from widgets import (CARD, GOLD, GREEN, GREY, ORANGE, RED, VIDEO, WHITE, at, bin
                      stretch, widget)
 
 sys.dont_write_bytecode = True
-from vehicles import RATINGS, mesh, placed, showroom  # noqa: E402
+from vehicles import RATINGS, mesh, placed  # noqa: E402
 
 OFFSTAGE = [-45, 0, 0]  # where a model slides out to, out of the camera's view
 CAMERA_OFFSET = [8.5, 4.2, 11.5]

@@ -4,11 +4,11 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "gameplay"))
-from hud import (BLUE, CARD, GOLD, GREEN, GREY, ORANGE, RED, SHADE, SKY, VIDEO, WHITE,  # noqa: E402,F401
-                 at, bind, button, centred, image, label, stretch, text, widget)
+from hud import (  # noqa: E402,F401
+    BLUE, CARD, GOLD, GREEN, GREY, ORANGE, RED, SHADE, SKY, VIDEO, WHITE, at, bind, button,
+    centred, image, label, stretch, text, widget)
 
 MENU = "#menu"  # the object holding MainMenuManager, DogSelectionManager and MenuFocus
-DARK_CARD = [0.07, 0.09, 0.14, 0.96]
 LOCKED = [0.05, 0.06, 0.09, 0.78]
 
 
