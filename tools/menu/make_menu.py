@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the front end: the start-up scene (content/scenes/Startup.json) and "MenuScene"
+"""Writes the front end: the start-up scene (content/scenes/Startup.json) with its backdrop
+(content/templates/Splash.json) and "MenuScene"
 (content/scenes/MenuScene.json) with the main menu, the showroom, the level selection, the
 privacy consent, achievements and the video ladder. The level buttons follow the levels in
 content/levels/levels.json; the vehicles follow tools/gameplay/vehicles.py.
@@ -16,6 +17,7 @@ sys.dont_write_bytecode = True  # no cache folders beside the generated content'
 from level_select import level_selection_canvas, loading_canvas  # noqa: E402
 from main_menu import main_menu_manager, menu_canvas  # noqa: E402
 from rewards import achievements_panel, ladder_panel  # noqa: E402
+from splash import splash  # noqa: E402
 from showroom import camera, dog_selection_manager, environment, selection_canvas  # noqa: E402
 from vehicles import DESERT_VEHICLES, showroom  # noqa: E402
 from widgets import (GREEN, GREY, RED, bind, button, canvas_root, card_panel, centred,  # noqa: E402
@@ -71,7 +73,8 @@ def main():
     levels = json.loads((CONTENT / "levels" / "levels.json").read_text())["levels"]
     write(CONTENT / "scenes" / "MenuScene.json", menu_scene(len(levels)))
     write(CONTENT / "scenes" / "Startup.json", startup_scene())
-    print(f"wrote MenuScene ({len(levels)} level buttons) and Startup")
+    write(CONTENT / "templates" / "Splash.json", splash())
+    print(f"wrote MenuScene ({len(levels)} level buttons), Startup and Splash")
 
 
 if __name__ == "__main__":
