@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend/LevelSelecionHandler.h"
+#include "level/LevelCompleteScript.h"
 #include "menu_scene_fixture.h"
 #include "platform/log.h"
 #include "state/PrefsManager.h"
@@ -115,8 +116,17 @@ TEST_F(LevelSelectionTest, BackFromTheSnowListGoesToTheMainMenu) {
 }
 
 TEST_F(LevelSelectionTest, TheModeSelectionReturnOpensTheModeChoiceOnce) {
-  PrefsManager::SetComeForModeSelection(1);
-  OpenMenu();
+  // Next on the results of the snow world's last level (36) goes home to the mode choice.
+  PrefsManager::SetGameMode("challange");
+  PrefsManager::SetLevelMode(1);
+  PrefsManager::SetCurrentLevel(36);
+  ASSERT_TRUE(director_->LoadNow("GamePlay")) << director_->lastError();
+  Frames(2);
+  LevelCompleteScript* results = world().FindObjectOfType<LevelCompleteScript>(true);
+  ASSERT_NE(results, nullptr);
+  results->NextButtonEvent();
+  Frames(3);
+  ASSERT_EQ(director_->activeSceneName(), "MenuScene");
   EXPECT_TRUE(Active("MenuCanvas/ModeSelection"));
   EXPECT_EQ(PrefsManager::GetComeForModeSelection(), 0);
   OpenMenu();
