@@ -77,6 +77,7 @@ TEST_F(ShowroomTest, BrowsingOntoALockedVehicleStoresItAndStopsAtTheLast) {
   EXPECT_FALSE(Active("DogSelectionCanvas/Play"));
   EXPECT_TRUE(Active("DogSelectionCanvas/Buy"));
   EXPECT_EQ(Shown("DogSelectionCanvas/PriceTag/Price"), std::to_string(Price(1)));
+  EXPECT_EQ(Shown("DogSelectionCanvas/VehicleName"), "Livestock Truck");
   const int last = static_cast<int>(showroom().selectedDogArray.size()) - 1;
   for (int i = 1; i < last; ++i) ASSERT_TRUE(Press("DogSelectionCanvas/MainNextBack/Next"));
   EXPECT_EQ(showroom().selectedDogValue, last);

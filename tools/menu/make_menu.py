@@ -53,7 +53,7 @@ def menu_scene(level_count):
              "components": [{"type": "Light", "fields": {"ambientColor": [0.5, 0.52, 0.6, 1]}}]}
     return {"objects": [
         {"template": "Services"}, camera(), light, environment(entries), manager,
-        menu_canvas(achievements_panel(), ladder_panel()), selection_canvas(),
+        menu_canvas(achievements_panel(), ladder_panel()), selection_canvas(entries),
         level_selection_canvas(level_count), privacy_canvas(), loading_canvas()]}
 
 

@@ -125,13 +125,21 @@ def success_message():
     return node
 
 
-def selection_canvas():
+def vehicle_title(entries):
+    name = label("VehicleName", at((0.5, 1), (0, -150), (900, 80), (0.5, 1)), "", 56,
+                 color=GOLD, bold=True, outline=True)
+    name["components"].append({"type": "ShowroomTitle",
+                               "fields": {"titles": [e["title"] for e in entries]}})
+    return name
+
+
+def selection_canvas(entries):
     children = [
         button("Back", at((0, 1), (40, -40), (240, 100), (0, 1)), "BACK",
                [menu_bind("BackToMainCanvas")], GREY, caption_size=40),
         label("Title", at((0.5, 1), (0, -40), (1000, 100), (0.5, 1)), "CHOOSE YOUR VEHICLE", 64,
               color=WHITE, bold=True, outline=True),
-        coin_display("Wallet", "showroomCoins"),
+        coin_display("Wallet", "showroomCoins"), vehicle_title(entries),
         arrows("MainNextBack", "mainNextBack", "backBtn", "nextBtn", "OnBackPressed",
                "OnNextPressed", True),
         arrows("DirtNextBack", "dirtNextBack", "beckDirt", "nextDirt", "OnPreviousDirt",
