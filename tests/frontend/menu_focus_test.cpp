@@ -62,6 +62,8 @@ TEST_F(MenuFocusTest, TheGamepadPlaysTheWayIntoTheShowroomAndBack) {
   Tap(Key::Space);
   ASSERT_TRUE(Active("MenuCanvas/Modes"));
   Tap(Key::Right);
+  EXPECT_EQ(Focused(), "MenuCanvas/Modes/Free");
+  Tap(Key::Right);
   EXPECT_EQ(Focused(), "MenuCanvas/Modes/Base");
   Tap(Key::Right);
   EXPECT_EQ(Focused(), "MenuCanvas/Modes/Snow/Lock") << "a locked world focuses its lock";

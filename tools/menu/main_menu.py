@@ -52,13 +52,16 @@ def environment(name, ident, caption, note, bindings, color, locked):
 
 
 def placement_of(name):
-    column = {"Base": -400, "Snow": 0, "Desert": 400}[name]
-    return (column, 10), (360, 300)
+    column = {"Free": -495, "Base": -165, "Snow": 165, "Desert": 495}[name]
+    return (column, 10), (310, 300)
 
 
 def environments():
-    """Base, snow (skips the showroom) and desert; snow and desert start locked."""
-    return card_panel("Modes", (1400, 640), "CHOOSE A WORLD", [
+    """Free roam, then the worlds: base, snow (skips the showroom) and desert; snow and desert
+    start locked."""
+    return card_panel("Modes", (1440, 640), "CHOOSE A WORLD", [
+        environment("Free", "freeRoam", "FREE ROAM", "500 coins a task",
+                    [menu_bind("FreeMode")], BLUE, False),
         environment("Base", "envBase", "FARMLAND", "levels 1-26",
                     [menu_bind("ChallangeMode", 0)], GREEN, False),
         environment("Snow", "envSnow", "SNOW", "needs base level 21",
