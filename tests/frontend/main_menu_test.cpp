@@ -181,6 +181,18 @@ TEST_F(MainMenuTest, DailyPrizesFollowTheDayTable) {
   }
 }
 
+TEST_F(MainMenuTest, TheRewardMessagePaysFiftyAndHidesTwoSecondsLater) {
+  Agree();
+  OpenMenu();
+  menu().RewardedToUser();
+  EXPECT_EQ(PrefsManager::GetCoinsValue(), 50);
+  EXPECT_EQ(At("MenuCanvas/Rewarded/Text").GetComponent<Text>()->text,
+            "You are rewarded 50 Coins.");
+  EXPECT_TRUE(Active("MenuCanvas/Rewarded"));
+  Frames(2 * 60 + 2);
+  EXPECT_FALSE(Active("MenuCanvas/Rewarded"));
+}
+
 TEST_F(MainMenuTest, AchievementsAtBaseTwentyWithTwoVehiclesPayAllSeven) {
   Agree();
   PrefsManager::SetLevelLocking(20);

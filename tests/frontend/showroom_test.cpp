@@ -131,6 +131,26 @@ TEST_F(ShowroomTest, TheNotEnoughCoinsVideoPaysFiveHundredAndClosesThePanel) {
   EXPECT_EQ(PrefsManager::GetPlayerState(1), 0) << "the player buys again himself";
 }
 
+TEST_F(ShowroomTest, TheVideoRewardAndTheTutorialStart) {
+  EnterShowroom(0);
+  PrefsManager::SetCoinsValue(10);
+  showroom().GiveVideoReward();
+  EXPECT_EQ(PrefsManager::GetCoinsValue(), 510);
+  EXPECT_EQ(Shown("DogSelectionCanvas/Success/Text"), "    You are rewarded 500 coins.");
+  Frames(3 * 60 + 2);
+  EXPECT_FALSE(Active("DogSelectionCanvas/Success"));
+
+  PrefsManager::SetGameMode("free");
+  PrefsManager::SetCurrentLevel(9);
+  PrefsManager::SetLevelMode(2);
+  showroom().ForTutorialPlay();
+  EXPECT_EQ(PrefsManager::GetGameMode(), "challange");
+  EXPECT_EQ(PrefsManager::GetCurrentLevel(), 1);
+  EXPECT_EQ(PrefsManager::GetLevelMode(), 0);
+  EXPECT_TRUE(Active("LoadingCanvas/Loading"));
+  EXPECT_EQ(director_->activeSceneName(), "MenuScene") << "it loads nothing itself";
+}
+
 TEST_F(ShowroomTest, TheDesertPositionIsRememberedAcrossVisits) {
   PrefsManager::SetLevelLocking(11);
   EnterShowroom(2);
