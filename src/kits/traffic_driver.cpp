@@ -1,0 +1,248 @@
+// The traffic driver: follows its lane along the road graph as a kinematic body.
+
+#include <algorithm>
+#include <cmath>
+
+#include "kits/walker_math.h"
+#include "platform/game_object.h"
+#include "platform/layers.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+#include "platform/traffic.h"
+#include "platform/world.h"
+
+namespace ark {
+namespace {
+
+constexpr float kMinTurnRadius = 5;     // tightest circle a traffic vehicle drives [m]
+constexpr float kKeepClearRadius = 14;  // how far traffic stays from a keep-clear place [m]
+
+Vec3 RightOf(Vec3 forward) {
+  return {forward.z, 0, -forward.x};
+}
+
+Vec3 FlatDirection(Vec3 from, Vec3 to, Vec3 fallback) {
+  const Vec3 d = walker::Flat(to - from);
+  const float length = glm::length(d);
+  return length > 1e-4f ? d / length : fallback;
+}
+
+float FlatDistance(Vec3 a, Vec3 b) {
+  return glm::length(walker::Flat(a - b));
+}
+
+LayerMask BlockingLayers() {
+  static const LayerMask mask = Layers::GetMask({"Player", "Animal", "Vehicle", "Pedestrian"});
+  return mask;
+}
+
+LayerMask GroundLayers() {
+  static const LayerMask mask = Layers::GetMask({"Ground", "Road"});
+  return mask;
+}
+
+WayMove Reversed(WayMove way) {
+  return way == WayMove::Left ? WayMove::Right : WayMove::Left;
+}
+
+Node* NodeOf(const Handle<GameObject>& object) {
+  GameObject* found = object.get();
+  return found ? found->GetComponent<Node>() : nullptr;
+}
+
+}  // namespace
+
+void AIVehicle::OnEnable() {
+  speed_ = 0;
+  hit_timer_ = 0;
+  lane_taken_ = false;
+  chase_leg_ = false;
+  struck_last_step_ = false;
+}
+
+void AIVehicle::TakeLane() {
+  lane_taken_ = true;
+  const Node* node = NodeOf(currentNode);
+  if (!node || node->widthDistance <= 0) return;
+  // The spawner placed the vehicle sideways of the node: that offset is its lane.
+  const Vec3 offset = transform().position() - node->transform().position();
+  lane_fraction_ = std::clamp(glm::dot(offset, RightOf(transform().forward())) /
+                                  node->widthDistance, -1.0f, 1.0f);
+}
+
+Vec3 AIVehicle::Target(const Node& node, Vec3 travel) const {
+  // Aim along the bisector of the bend at the point, so that the lane keeps its width there.
+  Vec3 along = travel;
+  if (const Node* after = node.Following(wayMove)) {
+    const Vec3 both = travel + FlatDirection(node.transform().position(),
+                                             after->transform().position(), travel);
+    if (glm::length(both) > 0.1f) along = glm::normalize(both);
+  }
+  return node.transform().position() + RightOf(along) * lane_fraction_ * node.widthDistance;
+}
+
+bool AIVehicle::Advance() {
+  const Node* node = NodeOf(currentNode);
+  Node* following = node ? node->Following(wayMove) : nullptr;
+  if (!following) {
+    // The road ends here: turn round onto the other side rather than leave the graph.
+    TurnRound();
+    following = node ? node->Following(wayMove) : nullptr;
+    if (!following) return false;
+  }
+  currentNode = &following->gameObject();
+  const Node* after = following->Following(wayMove);
+  nextNode = after ? &after->gameObject() : nullptr;
+  return true;
+}
+
+void AIVehicle::TurnRound() {
+  wayMove = Reversed(wayMove);
+  myStatue = wayMove == WayMove::Left ? "NextPoint" : "PreviousPoint";
+}
+
+bool AIVehicle::KeepClearAhead(Vec3 position, Vec3 travel) const {
+  const AIContoller* traffic = AIContoller::manager;
+  if (!traffic) return false;
+  const Vec3 ahead = position + travel * lookAhead;
+  for (const Handle<GameObject>& place : traffic->keepClear) {
+    const GameObject* object = place.get();
+    if (!object || !object->activeInHierarchy()) continue;
+    const Vec3 at = object->transform().position();
+    if (FlatDistance(at, ahead) < kKeepClearRadius && FlatDistance(at, position) > kKeepClearRadius &&
+        glm::dot(at - position, travel) > 0)
+      return true;
+  }
+  return false;
+}
+
+float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading) const {
+  Physics& physics = Physics::Get(world());
+  const Vec3 front = position + kVecUp * 0.8f + heading * (bodyLength * 0.5f + 0.1f);
+  float clear = lookAhead;
+  for (float side : {-0.8f, 0.0f, 0.8f}) {
+    RaycastHit hit;
+    if (!physics.Raycast(front + RightOf(heading) * side, heading, hit, lookAhead,
+                         BlockingLayers(), false))
+      continue;
+    if (hit.collider->transform().IsChildOf(transform())) continue;
+    clear = std::min(clear, hit.distance);
+  }
+  return clear;
+}
+
+float AIVehicle::WantedSpeed(Vec3 target, Vec3 position, Vec3 heading) {
+  float wanted = cruiseSpeed;
+  // Slow for the bend at the point ahead, harder the sharper it turns.
+  if (const Node* node = NodeOf(currentNode))
+    if (const Node* after = node->Following(wayMove)) {
+      const Vec3 in = FlatDirection(position, target, heading);
+      const Vec3 out = FlatDirection(target, after->transform().position(), in);
+      const float bend = 1 - std::clamp(glm::dot(in, out), 0.0f, 1.0f);
+      const float corner = Lerp(cruiseSpeed, bendSpeed, bend);
+      const float distance = FlatDistance(position, target);
+      wanted = std::min(wanted, std::sqrt(corner * corner + 2 * braking * 0.5f * distance));
+    }
+  // Brake for whatever stands in the lane ahead.
+  const float gap = ClearRoadAhead(position, heading) - stopGap;
+  wanted = std::min(wanted, std::sqrt(2 * braking * std::max(gap, 0.0f)));
+  // Wait at a junction until it lets this vehicle through.
+  for (WaysControl* junction : WaysControl::In(world()))
+    if (junction->Covers(position) && !junction->RequestPass(gameObject())) wanted = 0;
+  return wanted;
+}
+
+bool AIVehicle::StruckByMovingBody() {
+  Physics& physics = Physics::Get(world());
+  const Vec3 centre = transform().position() + kVecUp * 0.8f;
+  for (Collider* collider : physics.OverlapSphere(centre, bodyLength * 0.5f, kAllLayers, false)) {
+    const Rigidbody* body = collider->attachedRigidbody();
+    if (!body || body->isKinematic || collider->transform().IsChildOf(transform())) continue;
+    if (glm::length(body->velocity()) >= hitSpeed && body->gameObject().CompareTag("Player"))
+      return true;
+  }
+  return false;
+}
+
+float AIVehicle::GroundHeight(Vec3 position) const {
+  RaycastHit hit;
+  if (Physics::Get(world()).Raycast(position + kVecUp * 3.0f, -kVecUp, hit, 10, GroundLayers(),
+                                    false))
+    return hit.point.y;
+  return position.y - rideHeight;
+}
+
+void AIVehicle::FixedUpdate() {
+  const float dt = time().fixedDeltaTime();
+  const bool struck = StruckByMovingBody();
+  if (struck && !struck_last_step_) {
+    hit_timer_ = hitRecovery;
+    speed_ = 0;
+    if (auto* bike = gameObject().GetComponent<BikeControl>()) bike->Crash();
+  }
+  struck_last_step_ = struck;
+  if (hit_timer_ > 0) {
+    hit_timer_ = std::max(0.0f, hit_timer_ - dt);
+    return;
+  }
+  if (vehicleStatus != VehicleStatus::AI && vehicleStatus != VehicleStatus::ChasePlayer) return;
+  Drive(dt);
+}
+
+void AIVehicle::Drive(float dt) {
+  if (!lane_taken_) TakeLane();
+  const Node* node = NodeOf(currentNode);
+  if (!node) return;
+  Transform& self = transform();
+  const Vec3 position = self.position();
+  const Vec3 heading = FlatDirection({}, self.forward(), kVecForward);
+  const bool chasing = vehicleStatus == VehicleStatus::ChasePlayer && chase_leg_;
+  Vec3 target = chasing && nextNode ? nextNode->transform().position() : Target(*node, heading);
+  if (!chasing && FlatDistance(position, target) < reachDistance) {
+    if (vehicleStatus == VehicleStatus::ChasePlayer)
+      chase_leg_ = true;
+    else
+      Advance();
+    return;
+  }
+  if (!chasing && KeepClearAhead(position, FlatDirection(position, target, heading))) {
+    TurnRound();
+    Advance();
+    return;
+  }
+  const float wanted = WantedSpeed(target, position, heading);
+  const float rate = wanted > speed_ ? acceleration : braking;
+  speed_ += std::clamp(wanted - speed_, -rate * dt, rate * dt);
+  // Turn toward the target no faster than the tightest circle allows at this speed.
+  const float yaw = walker::YawOf(heading);
+  const float turn = walker::DeltaAngle(yaw, walker::YawOf(target - position, yaw));
+  const float max_turn = glm::degrees(std::max(speed_, 1.0f) / kMinTurnRadius * dt);
+  const float new_yaw = yaw + std::clamp(turn, -max_turn, max_turn);
+  const Quat rotation = EulerToQuat({0, new_yaw, 0});
+  Vec3 moved = position + rotation * kVecForward * speed_ * dt;
+  moved.y = GroundHeight(moved) + rideHeight;
+  self.SetPositionAndRotation(moved, rotation);
+}
+
+
+ARK_REGISTER_COMPONENT(AIVehicle, {
+  t.Enum("vehicleStatus", &AIVehicle::vehicleStatus,
+         {"EmptyOff", "EmptyOn", "AI", "Player", "ChasePlayer"});
+  t.Enum("wayMove", &AIVehicle::wayMove, {"", "Center", "Right", "Left"});
+  t.Field("myStatue", &AIVehicle::myStatue);
+  t.Field("currentNode", &AIVehicle::currentNode);
+  t.Field("nextNode", &AIVehicle::nextNode);
+  t.Field("cruiseSpeed", &AIVehicle::cruiseSpeed);
+  t.Field("bendSpeed", &AIVehicle::bendSpeed);
+  t.Field("acceleration", &AIVehicle::acceleration);
+  t.Field("braking", &AIVehicle::braking);
+  t.Field("reachDistance", &AIVehicle::reachDistance);
+  t.Field("lookAhead", &AIVehicle::lookAhead);
+  t.Field("stopGap", &AIVehicle::stopGap);
+  t.Field("bodyLength", &AIVehicle::bodyLength);
+  t.Field("rideHeight", &AIVehicle::rideHeight);
+  t.Field("hitRecovery", &AIVehicle::hitRecovery);
+  t.Field("hitSpeed", &AIVehicle::hitSpeed);
+})
+
+}  // namespace ark

@@ -1,0 +1,172 @@
+#pragma once
+// The waypoint traffic kit: a road graph of Node points, the traffic manager AIContoller, the
+// per-vehicle driver AIVehicle, the junction controller WaysControl and the motorbike's
+// physics BikeControl.
+//
+// Road graph: each Node sits on an object with a collider on the "RoadNode" layer and links to
+// its neighbours through `previousNode` and `nextNode`. A vehicle works its way along `nextNode`
+// links when its `wayMove` is Right and along `previousNode` links when it is Left, keeping the
+// lateral offset from the centre line it was placed at (its lane), scaled by each point's
+// `widthDistance`. A link that is missing or points back at its own node ends the road there: the
+// vehicle stops at that point instead of leaving the graph.
+//
+// Driving: a traffic vehicle is a kinematic body moved along its lane in fixed steps. It cruises
+// at `cruiseSpeed`, slows for bends ahead, brakes for anything solid in its lane ahead (a vehicle,
+// a pedestrian, an animal, the player) and waits at a WaysControl junction until the junction lets
+// it through. Struck by a moving body it stops where it is and waits for the road to clear.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/registry.h"
+
+namespace ark {
+
+enum class VehicleStatus : std::int32_t { EmptyOff = 0, EmptyOn = 1, AI = 2, Player = 3, ChasePlayer = 4 };
+
+/// Lane direction of a traffic vehicle; there is no value 0.
+enum class WayMove : std::int32_t { Center = 1, Right = 2, Left = 3 };
+
+/// One point of the road graph.
+class Node : public Component {
+ public:
+  Handle<GameObject> previousNode;
+  Handle<GameObject> nextNode;
+  float widthDistance = 3;  ///< lateral lane offset at this point [Units: m] [Limit: >= 0]
+  std::string mode;         ///< "TwoWay" marks a two-way road
+
+  /// The neighbour in the direction of travel, or nullptr where the road ends there (no link,
+  /// a link to this same node, or a linked object without a Node).
+  Node* Following(WayMove way) const;
+};
+
+/// The traffic manager: one per scene, reachable through `manager`.
+class AIContoller : public Component {
+ public:
+  static AIContoller* manager;
+
+  int maxVehicles = 8;
+  int maxHumans = 8;
+  int maxChaseVehicles = 8;
+  std::vector<std::string> vehicles;       ///< traffic vehicle templates (content/templates)
+  std::vector<std::string> chaseVehicles;  ///< chase vehicle templates
+  std::vector<std::string> humans;         ///< pedestrian templates
+  int currentVehicles = 0;
+  int currentCahseVehicles = 0;
+  int currentHumans = 0;
+  /// What the player steers; despawning measures the distance to it.
+  Handle<GameObject> player;
+  /// Objects kept at the player's position each frame (the spawner rides along with it).
+  std::vector<Handle<GameObject>> followers;
+  /// Places traffic keeps clear of while they are active (parking spots, loading bays): no
+  /// vehicle drives into a keep-clear object's collider bounds.
+  std::vector<Handle<GameObject>> keepClear;
+
+  void SetPlayer(GameObject* new_player) { player = new_player; }
+
+  void Awake() override;
+  void OnDestroy() override;
+  void LateUpdate() override;
+};
+
+/// A junction: lets one traffic vehicle at a time through the circle of `radius` round it.
+class WaysControl : public Component {
+ public:
+  float radius = 12;      ///< [Units: m] [Limit: > 0]
+  float maxHold = 8;      ///< a vehicle holding the junction longer than this lets it go [Units: s]
+
+  /// True when `vehicle` may enter: nobody holds the junction, or `vehicle` does. The first
+  /// vehicle let in holds it until it has left the circle.
+  bool RequestPass(const GameObject& vehicle);
+  /// True when `point` lies inside the junction's circle (height ignored).
+  bool Covers(Vec3 point) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+
+  /// The enabled junctions of the world `of` lives in.
+  static std::vector<WaysControl*> In(const World& of);
+
+ private:
+  Handle<GameObject> holder_;
+  double held_since_ = 0;
+};
+
+/// The driver of one traffic vehicle; sits on the vehicle's root with its Rigidbody and
+/// colliders.
+class AIVehicle : public Component {
+ public:
+  VehicleStatus vehicleStatus = VehicleStatus::AI;
+  WayMove wayMove = WayMove::Right;
+  std::string myStatue = "PreviousPoint";
+  Handle<GameObject> currentNode;  ///< the point being driven to
+  Handle<GameObject> nextNode;     ///< the one after it
+
+  float cruiseSpeed = 9;        ///< [Units: m/s] [Limit: > 0]
+  float bendSpeed = 4;          ///< through a right-angle bend [Units: m/s]
+  float acceleration = 3;       ///< [Units: m/s²]
+  float braking = 9;            ///< [Units: m/s²]
+  float reachDistance = 3;      ///< a point counts as reached this close [Units: m]
+  float lookAhead = 14;         ///< how far ahead it watches its lane [Units: m]
+  float stopGap = 4;            ///< what it stops short of [Units: m]
+  float bodyLength = 4.5f;      ///< front to back [Units: m]
+  float rideHeight = 0.5f;      ///< of its origin above the road [Units: m]
+  float hitRecovery = 4;        ///< after being struck, how long it stands [Units: s]
+  float hitSpeed = 2;           ///< a body at least this fast striking it counts [Units: m/s]
+
+  float speed() const { return speed_; }
+  bool isHit() const { return hit_timer_ > 0; }
+  /// Lateral offset of its lane from the centre line, right of the direction of travel [m].
+  float laneOffset() const { return lane_offset_; }
+
+  void OnEnable() override;
+  void FixedUpdate() override;
+
+ private:
+  void Drive(float dt);
+  void TakeLane();
+  bool Advance();
+  void TurnRound();
+  bool KeepClearAhead(Vec3 position, Vec3 travel) const;
+  Vec3 Target(const Node& node, Vec3 travel) const;
+  float WantedSpeed(Vec3 target, Vec3 position, Vec3 heading);
+  float ClearRoadAhead(Vec3 position, Vec3 heading) const;
+  bool StruckByMovingBody();
+  float GroundHeight(Vec3 position) const;
+
+  float speed_ = 0;
+  float lane_fraction_ = 0;
+  float lane_offset_ = 0;
+  float hit_timer_ = 0;
+  bool lane_taken_ = false;
+  bool chase_leg_ = false;  // a chaser has reached its spawn node and heads for `nextNode`
+  bool struck_last_step_ = false;
+};
+
+/// A traffic motorbike: leans into the turns its AIVehicle drives and, when struck, lets
+/// its rider go through `crashed`.
+class BikeControl : public Component {
+ public:
+  Handle<GameObject> body;   ///< the frame and rider, leaned about the travel axis
+  float maxLean = 30;        ///< [Units: degrees]
+  float leanRate = 90;       ///< [Units: degrees/s]
+  OperationBinding crashed;  ///< a hard hit, once; the scene binds the rider's throw to it
+
+  float lean() const { return lean_; }
+
+  void Start() override;
+  void FixedUpdate() override;
+  /// Called by the bike's AIVehicle when it is struck.
+  void Crash();
+
+ private:
+  float lean_ = 0;
+  float last_yaw_ = 0;
+  bool crashed_ = false;
+};
+
+}  // namespace ark
