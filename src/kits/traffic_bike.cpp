@@ -21,10 +21,10 @@ void BikeControl::FixedUpdate() {
   const AIVehicle* driver = gameObject().GetComponent<AIVehicle>();
   const float speed = driver ? driver->speed() : 0;
   // A bike leans into a turn by about atan(v * omega / g); right turns lean right (negative roll).
-  const float wanted = crashed_ ? 0
-                                : std::clamp(-glm::degrees(std::atan(speed * glm::radians(yaw_rate) /
-                                                                     9.81f)),
-                                             -maxLean, maxLean);
+  const float wanted =
+      crashed_ ? 0
+               : std::clamp(-glm::degrees(std::atan(speed * glm::radians(yaw_rate) / 9.81f)),
+                            -maxLean, maxLean);
   lean_ += std::clamp(wanted - lean_, -leanRate * dt, leanRate * dt);
   if (GameObject* frame = body.get()) frame->transform().SetLocalEulerAngles({0, 0, lean_});
 }

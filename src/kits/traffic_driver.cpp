@@ -66,16 +66,16 @@ void AIVehicle::TakeLane() {
   if (!node || node->widthDistance <= 0) return;
   // The spawner placed the vehicle sideways of the node: that offset is its lane.
   const Vec3 offset = transform().position() - node->transform().position();
-  lane_fraction_ = std::clamp(glm::dot(offset, RightOf(transform().forward())) /
-                                  node->widthDistance, -1.0f, 1.0f);
+  lane_fraction_ = std::clamp(
+      glm::dot(offset, RightOf(transform().forward())) / node->widthDistance, -1.0f, 1.0f);
 }
 
 Vec3 AIVehicle::Target(const Node& node, Vec3 travel) const {
   // Aim along the bisector of the bend at the point, so that the lane keeps its width there.
   Vec3 along = travel;
   if (const Node* after = node.Following(wayMove)) {
-    const Vec3 both = travel + FlatDirection(node.transform().position(),
-                                             after->transform().position(), travel);
+    const Vec3 both =
+        travel + FlatDirection(node.transform().position(), after->transform().position(), travel);
     if (glm::length(both) > 0.1f) along = glm::normalize(both);
   }
   return node.transform().position() + RightOf(along) * lane_fraction_ * node.widthDistance;
@@ -109,8 +109,8 @@ bool AIVehicle::KeepClearAhead(Vec3 position, Vec3 travel) const {
     const GameObject* object = place.get();
     if (!object || !object->activeInHierarchy()) continue;
     const Vec3 at = object->transform().position();
-    if (FlatDistance(at, ahead) < kKeepClearRadius && FlatDistance(at, position) > kKeepClearRadius &&
-        glm::dot(at - position, travel) > 0)
+    if (FlatDistance(at, ahead) < kKeepClearRadius &&
+        FlatDistance(at, position) > kKeepClearRadius && glm::dot(at - position, travel) > 0)
       return true;
   }
   return false;
@@ -122,8 +122,8 @@ float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading) const {
   float clear = lookAhead;
   for (float side : {-0.8f, 0.0f, 0.8f}) {
     RaycastHit hit;
-    if (!physics.Raycast(front + RightOf(heading) * side, heading, hit, lookAhead,
-                         BlockingLayers(), false))
+    if (!physics.Raycast(front + RightOf(heading) * side, heading, hit, lookAhead, BlockingLayers(),
+                         false))
       continue;
     if (hit.collider->transform().IsChildOf(transform())) continue;
     clear = std::min(clear, hit.distance);
@@ -223,7 +223,6 @@ void AIVehicle::Drive(float dt) {
   moved.y = GroundHeight(moved) + rideHeight;
   self.SetPositionAndRotation(moved, rotation);
 }
-
 
 ARK_REGISTER_COMPONENT(AIVehicle, {
   t.Enum("vehicleStatus", &AIVehicle::vehicleStatus,

@@ -11,7 +11,7 @@
 namespace ark {
 namespace {
 
-constexpr float kThrowSpeed = 40;        // [Units: m/s]
+constexpr float kThrowSpeed = 40;         // [Units: m/s]
 constexpr float kRiderRemovalDelay = 10;  // [Units: s]
 
 // Every body of the hierarchy falls freely and every collider takes part.
@@ -36,8 +36,7 @@ void BikeComponents::Update() {
   const bool empty = ai && ai->vehicleStatus == VehicleStatus::EmptyOn;
   if (!empty && !deathSoundClips.empty())
     if (AudioSource* voice = rider->GetComponent<AudioSource>()) {
-      voice->clip =
-          deathSoundClips[random().Range(0, static_cast<int>(deathSoundClips.size()))];
+      voice->clip = deathSoundClips[random().Range(0, static_cast<int>(deathSoundClips.size()))];
       voice->Play();
     }
   LetDriverGo(*rider);

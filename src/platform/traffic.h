@@ -25,7 +25,13 @@
 
 namespace ark {
 
-enum class VehicleStatus : std::int32_t { EmptyOff = 0, EmptyOn = 1, AI = 2, Player = 3, ChasePlayer = 4 };
+enum class VehicleStatus : std::int32_t {
+  EmptyOff = 0,
+  EmptyOn = 1,
+  AI = 2,
+  Player = 3,
+  ChasePlayer = 4
+};
 
 /// Lane direction of a traffic vehicle; there is no value 0.
 enum class WayMove : std::int32_t { Center = 1, Right = 2, Left = 3 };
@@ -75,8 +81,8 @@ class AIContoller : public Component {
 /// A junction: lets one traffic vehicle at a time through the circle of `radius` round it.
 class WaysControl : public Component {
  public:
-  float radius = 12;      ///< [Units: m] [Limit: > 0]
-  float maxHold = 8;      ///< a vehicle holding the junction longer than this lets it go [Units: s]
+  float radius = 12;  ///< [Units: m] [Limit: > 0]
+  float maxHold = 8;  ///< a vehicle holding the junction longer than this lets it go [Units: s]
 
   /// True when `vehicle` may enter: nobody holds the junction, or `vehicle` does. The first
   /// vehicle let in holds it until it has left the circle.
@@ -106,17 +112,17 @@ class AIVehicle : public Component {
   Handle<GameObject> currentNode;  ///< the point being driven to
   Handle<GameObject> nextNode;     ///< the one after it
 
-  float cruiseSpeed = 9;        ///< [Units: m/s] [Limit: > 0]
-  float bendSpeed = 4;          ///< through a right-angle bend [Units: m/s]
-  float acceleration = 3;       ///< [Units: m/s²]
-  float braking = 9;            ///< [Units: m/s²]
-  float reachDistance = 3;      ///< a point counts as reached this close [Units: m]
-  float lookAhead = 14;         ///< how far ahead it watches its lane [Units: m]
-  float stopGap = 4;            ///< what it stops short of [Units: m]
-  float bodyLength = 4.5f;      ///< front to back [Units: m]
-  float rideHeight = 0.5f;      ///< of its origin above the road [Units: m]
-  float hitRecovery = 4;        ///< after being struck, how long it stands [Units: s]
-  float hitSpeed = 2;           ///< a body at least this fast striking it counts [Units: m/s]
+  float cruiseSpeed = 9;    ///< [Units: m/s] [Limit: > 0]
+  float bendSpeed = 4;      ///< through a right-angle bend [Units: m/s]
+  float acceleration = 3;   ///< [Units: m/s²]
+  float braking = 9;        ///< [Units: m/s²]
+  float reachDistance = 3;  ///< a point counts as reached this close [Units: m]
+  float lookAhead = 14;     ///< how far ahead it watches its lane [Units: m]
+  float stopGap = 4;        ///< what it stops short of [Units: m]
+  float bodyLength = 4.5f;  ///< front to back [Units: m]
+  float rideHeight = 0.5f;  ///< of its origin above the road [Units: m]
+  float hitRecovery = 4;    ///< after being struck, how long it stands [Units: s]
+  float hitSpeed = 2;       ///< a body at least this fast striking it counts [Units: m/s]
 
   float speed() const { return speed_; }
   bool isHit() const { return hit_timer_ > 0; }

@@ -132,10 +132,10 @@ void CreateAI::VehicleStep(const AIContoller& traffic) {
     vehicleTimer = Tick(vehicleTimer);
     return;
   }
-  selectedCollider = Physics::Get(world()).OverlapSphere(
-      transform().position(), kNodeSearchRadius, static_cast<LayerMask>(nodeMask));
-  for (const Handle<Collider>& found : std::vector<Handle<Collider>>(selectedCollider.begin(),
-                                                                      selectedCollider.end())) {
+  selectedCollider = Physics::Get(world()).OverlapSphere(transform().position(), kNodeSearchRadius,
+                                                         static_cast<LayerMask>(nodeMask));
+  for (const Handle<Collider>& found :
+       std::vector<Handle<Collider>>(selectedCollider.begin(), selectedCollider.end())) {
     Node* node = found ? found->gameObject().GetComponent<Node>() : nullptr;
     if (!node || traffic.vehicles.empty()) continue;
     InstantiateVehicle(*node);
@@ -149,9 +149,8 @@ void CreateAI::ChaseStep(const AIContoller& traffic) {
     vehicleChaseTimer = Tick(vehicleChaseTimer);
     return;
   }
-  selectedChaseCollider =
-      Physics::Get(world()).OverlapSphere(transform().position(), vehicleChaseInstantiateRaduis,
-                                          static_cast<LayerMask>(nodeMask));
+  selectedChaseCollider = Physics::Get(world()).OverlapSphere(
+      transform().position(), vehicleChaseInstantiateRaduis, static_cast<LayerMask>(nodeMask));
   for (const Collider* collider : selectedChaseCollider) {
     const float distance = glm::length(collider->transform().position() - transform().position());
     if (distance > kChaseMinDistance && collider->gameObject().GetComponent<Node>() &&
@@ -230,8 +229,7 @@ void CreateAI::CeateAIHuman(const std::string& AIHuman) {
   const Vec3 candidate =
       transform().position() + random().insideUnitSphere() * humanInstantiateRaduis;
   NavMeshHit hit;
-  if (!Navigation::Get(world()).SamplePosition(candidate, kNavSearchRadius, kAllAreas, hit))
-    return;
+  if (!Navigation::Get(world()).SamplePosition(candidate, kNavSearchRadius, kAllAreas, hit)) return;
   if (traffic->currentHumans >= traffic->maxHumans) return;
   ++traffic->currentHumans;
   if (!scenes().Instantiate(AIHuman, hit.position, kQuatIdentity)) --traffic->currentHumans;
@@ -239,8 +237,7 @@ void CreateAI::CeateAIHuman(const std::string& AIHuman) {
 
 GameObject* CreateAI::GetpooledVehicle() const {
   for (const Handle<GameObject>& entry : vehiclesList)
-    if (GameObject* vehicle = entry.get(); vehicle && !vehicle->activeInHierarchy())
-      return vehicle;
+    if (GameObject* vehicle = entry.get(); vehicle && !vehicle->activeInHierarchy()) return vehicle;
   return nullptr;
 }
 

@@ -84,28 +84,28 @@ TEST(CreateAITest, TwoWayRoadsSplitTheLanesAboutHalfAndHalf) {
   spawner.createVehicles = false;
   scene.world().Step(traffic_test::kStep);
   int left = 0;
-  const int spawned = SpawnRepeatedly(scene, spawner, node, 400, [&](GameObject& car,
-                                                                      AIVehicle& driver) {
-    const Vec3 p = car.transform().position();
-    EXPECT_EQ(driver.currentNode.get(), &node.gameObject());
-    EXPECT_NEAR(p.y, 0.5f, 1e-3f);
-    if (spawner.randomWay == 1) {
-      ++left;
-      EXPECT_EQ(driver.wayMove, WayMove::Left);
-      EXPECT_EQ(driver.myStatue, "NextPoint");
-      EXPECT_EQ(driver.nextNode.get(), &ahead.gameObject());
-      // Facing the previous node (-Z); its right-hand side is -X.
-      EXPECT_NEAR(car.transform().forward().z, -1, 1e-4f);
-      EXPECT_NEAR(p.x, -3, 1e-3f);
-    } else {
-      EXPECT_EQ(spawner.randomWay, 2);
-      EXPECT_EQ(driver.wayMove, WayMove::Right);
-      EXPECT_EQ(driver.myStatue, "PreviousPoint");
-      EXPECT_EQ(driver.nextNode.get(), &back.gameObject());
-      EXPECT_NEAR(car.transform().forward().z, 1, 1e-4f);
-      EXPECT_NEAR(p.x, 3, 1e-3f);
-    }
-  });
+  const int spawned =
+      SpawnRepeatedly(scene, spawner, node, 400, [&](GameObject& car, AIVehicle& driver) {
+        const Vec3 p = car.transform().position();
+        EXPECT_EQ(driver.currentNode.get(), &node.gameObject());
+        EXPECT_NEAR(p.y, 0.5f, 1e-3f);
+        if (spawner.randomWay == 1) {
+          ++left;
+          EXPECT_EQ(driver.wayMove, WayMove::Left);
+          EXPECT_EQ(driver.myStatue, "NextPoint");
+          EXPECT_EQ(driver.nextNode.get(), &ahead.gameObject());
+          // Facing the previous node (-Z); its right-hand side is -X.
+          EXPECT_NEAR(car.transform().forward().z, -1, 1e-4f);
+          EXPECT_NEAR(p.x, -3, 1e-3f);
+        } else {
+          EXPECT_EQ(spawner.randomWay, 2);
+          EXPECT_EQ(driver.wayMove, WayMove::Right);
+          EXPECT_EQ(driver.myStatue, "PreviousPoint");
+          EXPECT_EQ(driver.nextNode.get(), &back.gameObject());
+          EXPECT_NEAR(car.transform().forward().z, 1, 1e-4f);
+          EXPECT_NEAR(p.x, 3, 1e-3f);
+        }
+      });
   EXPECT_EQ(spawned, 400);
   EXPECT_GT(left, 160);
   EXPECT_LT(left, 240);
@@ -120,18 +120,18 @@ TEST(CreateAITest, OneWayRoadsFaceTheNextNodeWithinHalfTheWidth) {
   spawner.createVehicles = false;
   scene.world().Step(traffic_test::kStep);
   float widest = 0;
-  const int spawned = SpawnRepeatedly(scene, spawner, node, 200, [&](GameObject& car,
-                                                                      AIVehicle& driver) {
-    EXPECT_EQ(driver.wayMove, WayMove::Right);
-    EXPECT_EQ(driver.myStatue, "PreviousPoint");
-    EXPECT_EQ(driver.currentNode.get(), &node.gameObject());
-    EXPECT_EQ(driver.nextNode.get(), &next.gameObject());
-    EXPECT_NEAR(car.transform().forward().x, 1, 1e-4f);
-    const float offset = -(car.transform().position().z - 10);  // right of +X is -Z
-    EXPECT_LE(std::abs(offset), 2 + 1e-4f);
-    EXPECT_NEAR(car.transform().position().x, 10, 1e-3f);
-    widest = std::max(widest, std::abs(offset));
-  });
+  const int spawned =
+      SpawnRepeatedly(scene, spawner, node, 200, [&](GameObject& car, AIVehicle& driver) {
+        EXPECT_EQ(driver.wayMove, WayMove::Right);
+        EXPECT_EQ(driver.myStatue, "PreviousPoint");
+        EXPECT_EQ(driver.currentNode.get(), &node.gameObject());
+        EXPECT_EQ(driver.nextNode.get(), &next.gameObject());
+        EXPECT_NEAR(car.transform().forward().x, 1, 1e-4f);
+        const float offset = -(car.transform().position().z - 10);  // right of +X is -Z
+        EXPECT_LE(std::abs(offset), 2 + 1e-4f);
+        EXPECT_NEAR(car.transform().position().x, 10, 1e-3f);
+        widest = std::max(widest, std::abs(offset));
+      });
   EXPECT_EQ(spawned, 200);
   EXPECT_GT(widest, 1.5f);  // the whole half width is used
 }
@@ -147,13 +147,13 @@ TEST(CreateAITest, AChasingTemplateHeadsForTheSpawner) {
   CreateAI& spawner = scene.AddSpawner({0, 0, -300});
   spawner.createVehicles = false;
   scene.world().Step(traffic_test::kStep);
-  const int spawned = SpawnRepeatedly(scene, spawner, node, 20, [&](GameObject& car,
-                                                                     AIVehicle& driver) {
-    EXPECT_EQ(driver.currentNode.get(), &node.gameObject());
-    EXPECT_EQ(driver.nextNode.get(), &spawner.gameObject());
-    EXPECT_NEAR(car.transform().forward().z, 1, 1e-4f);
-    EXPECT_LE(std::abs(car.transform().position().x), 1 + 1e-4f);
-  });
+  const int spawned =
+      SpawnRepeatedly(scene, spawner, node, 20, [&](GameObject& car, AIVehicle& driver) {
+        EXPECT_EQ(driver.currentNode.get(), &node.gameObject());
+        EXPECT_EQ(driver.nextNode.get(), &spawner.gameObject());
+        EXPECT_NEAR(car.transform().forward().z, 1, 1e-4f);
+        EXPECT_LE(std::abs(car.transform().position().x), 1 + 1e-4f);
+      });
   EXPECT_EQ(spawned, 20);
 }
 
