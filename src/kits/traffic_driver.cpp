@@ -14,7 +14,8 @@
 namespace ark {
 namespace {
 
-constexpr float kMinTurnRadius = 5;     // tightest circle a traffic vehicle drives [m]
+constexpr float kMinTurnRadius = 5;     // tightest circle a traffic vehicle drives at speed [m]
+constexpr float kMaxTurnRate = 2;       // how fast it can turn when slow [rad/s]
 constexpr float kKeepClearRadius = 14;  // how far traffic stays from a keep-clear place [m]
 
 Vec3 RightOf(Vec3 forward) {
@@ -73,7 +74,7 @@ void AIVehicle::TakeLane() {
 Vec3 AIVehicle::Target(const Node& node, Vec3 travel) const {
   // Aim along the bisector of the bend at the point, so that the lane keeps its width there.
   Vec3 along = travel;
-  if (const Node* after = node.Following(wayMove)) {
+  if (const Node* after = After(node)) {
     const Vec3 both =
         travel + FlatDirection(node.transform().position(), after->transform().position(), travel);
     if (glm::length(both) > 0.1f) along = glm::normalize(both);
@@ -84,6 +85,8 @@ Vec3 AIVehicle::Target(const Node& node, Vec3 travel) const {
 bool AIVehicle::Advance() {
   const Node* node = NodeOf(currentNode);
   Node* following = node ? node->Following(wayMove) : nullptr;
+  // A dead end links back to the point before it: going there is turning round.
+  if (following && following == node->Following(Reversed(wayMove))) TurnRound();
   if (!following) {
     // The road ends here: turn round onto the other side rather than leave the graph.
     TurnRound();
@@ -118,7 +121,7 @@ bool AIVehicle::KeepClearAhead(Vec3 position, Vec3 travel) const {
 
 float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading) const {
   Physics& physics = Physics::Get(world());
-  const Vec3 front = position + kVecUp * 0.8f + heading * (bodyLength * 0.5f + 0.1f);
+  const Vec3 front = position + kVecUp * 0.3f + heading * (bodyLength * 0.5f + 0.1f);
   float clear = lookAhead;
   for (float side : {-0.8f, 0.0f, 0.8f}) {
     RaycastHit hit;
@@ -131,18 +134,32 @@ float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading) const {
   return clear;
 }
 
+const Node* AIVehicle::After(const Node& node) const {
+  if (const Node* following = node.Following(wayMove)) return following;
+  return node.Following(Reversed(wayMove));  // the road ends: the way back
+}
+
+float AIVehicle::CornerSpeed(float turn) const {
+  // turn: 0 straight on, 0.5 a right angle, 1 turning round.
+  if (turn <= 0.5f) return Lerp(cruiseSpeed, bendSpeed, turn * 2);
+  return Lerp(bendSpeed, turnRoundSpeed, (turn - 0.5f) * 2);
+}
+
 float AIVehicle::WantedSpeed(Vec3 target, Vec3 position, Vec3 heading) {
   float wanted = cruiseSpeed;
   // Slow for the bend at the point ahead, harder the sharper it turns.
   if (const Node* node = NodeOf(currentNode))
-    if (const Node* after = node->Following(wayMove)) {
+    if (const Node* after = After(*node)) {
       const Vec3 in = FlatDirection(position, target, heading);
       const Vec3 out = FlatDirection(target, after->transform().position(), in);
-      const float bend = 1 - std::clamp(glm::dot(in, out), 0.0f, 1.0f);
-      const float corner = Lerp(cruiseSpeed, bendSpeed, bend);
-      const float distance = FlatDistance(position, target);
+      const float corner = CornerSpeed((1 - glm::dot(in, out)) * 0.5f);
+      const float distance = std::max(0.0f, FlatDistance(position, target) - reachDistance);
       wanted = std::min(wanted, std::sqrt(corner * corner + 2 * braking * 0.5f * distance));
     }
+  // Slow while facing away from the target (turning round), so the turn stays tight.
+  const float off_course =
+      std::abs(walker::DeltaAngle(walker::YawOf(heading), walker::YawOf(target - position))) / 180;
+  wanted = std::min(wanted, CornerSpeed(std::sqrt(off_course)));
   // Brake for whatever stands in the lane ahead.
   const float gap = ClearRoadAhead(position, heading) - stopGap;
   wanted = std::min(wanted, std::sqrt(2 * braking * std::max(gap, 0.0f)));
@@ -216,7 +233,7 @@ void AIVehicle::Drive(float dt) {
   // Turn toward the target no faster than the tightest circle allows at this speed.
   const float yaw = walker::YawOf(heading);
   const float turn = walker::DeltaAngle(yaw, walker::YawOf(target - position, yaw));
-  const float max_turn = glm::degrees(std::max(speed_, 1.0f) / kMinTurnRadius * dt);
+  const float max_turn = glm::degrees(std::max(speed_ / kMinTurnRadius, kMaxTurnRate) * dt);
   const float new_yaw = yaw + std::clamp(turn, -max_turn, max_turn);
   const Quat rotation = EulerToQuat({0, new_yaw, 0});
   Vec3 moved = position + rotation * kVecForward * speed_ * dt;
@@ -233,6 +250,7 @@ ARK_REGISTER_COMPONENT(AIVehicle, {
   t.Field("nextNode", &AIVehicle::nextNode);
   t.Field("cruiseSpeed", &AIVehicle::cruiseSpeed);
   t.Field("bendSpeed", &AIVehicle::bendSpeed);
+  t.Field("turnRoundSpeed", &AIVehicle::turnRoundSpeed);
   t.Field("acceleration", &AIVehicle::acceleration);
   t.Field("braking", &AIVehicle::braking);
   t.Field("reachDistance", &AIVehicle::reachDistance);

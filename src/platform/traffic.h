@@ -112,17 +112,18 @@ class AIVehicle : public Component {
   Handle<GameObject> currentNode;  ///< the point being driven to
   Handle<GameObject> nextNode;     ///< the one after it
 
-  float cruiseSpeed = 9;    ///< [Units: m/s] [Limit: > 0]
-  float bendSpeed = 4;      ///< through a right-angle bend [Units: m/s]
-  float acceleration = 3;   ///< [Units: m/s²]
-  float braking = 9;        ///< [Units: m/s²]
-  float reachDistance = 3;  ///< a point counts as reached this close [Units: m]
-  float lookAhead = 14;     ///< how far ahead it watches its lane [Units: m]
-  float stopGap = 4;        ///< what it stops short of [Units: m]
-  float bodyLength = 4.5f;  ///< front to back [Units: m]
-  float rideHeight = 0.5f;  ///< of its origin above the road [Units: m]
-  float hitRecovery = 4;    ///< after being struck, how long it stands [Units: s]
-  float hitSpeed = 2;       ///< a body at least this fast striking it counts [Units: m/s]
+  float cruiseSpeed = 9;        ///< [Units: m/s] [Limit: > 0]
+  float bendSpeed = 4;          ///< through a right-angle bend [Units: m/s]
+  float turnRoundSpeed = 1.5f;  ///< turning round where the road ends [Units: m/s]
+  float acceleration = 3;       ///< [Units: m/s²]
+  float braking = 9;            ///< [Units: m/s²]
+  float reachDistance = 3;      ///< a point counts as reached this close [Units: m]
+  float lookAhead = 14;         ///< how far ahead it watches its lane [Units: m]
+  float stopGap = 4;            ///< what it stops short of [Units: m]
+  float bodyLength = 4.5f;      ///< front to back [Units: m]
+  float rideHeight = 0.5f;      ///< of its origin above the road [Units: m]
+  float hitRecovery = 4;        ///< after being struck, how long it stands [Units: s]
+  float hitSpeed = 2;           ///< a body at least this fast striking it counts [Units: m/s]
 
   float speed() const { return speed_; }
   bool isHit() const { return hit_timer_ > 0; }
@@ -139,6 +140,8 @@ class AIVehicle : public Component {
   void TurnRound();
   bool KeepClearAhead(Vec3 position, Vec3 travel) const;
   Vec3 Target(const Node& node, Vec3 travel) const;
+  const Node* After(const Node& node) const;
+  float CornerSpeed(float turn) const;
   float WantedSpeed(Vec3 target, Vec3 position, Vec3 heading);
   float ClearRoadAhead(Vec3 position, Vec3 heading) const;
   bool StruckByMovingBody();

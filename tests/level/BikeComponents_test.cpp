@@ -102,12 +102,11 @@ TEST_P(BikeComponentsThrowTest, ClearingDrivingThrowsTheRiderBackOnce) {
   EXPECT_TRUE(bike.bike.activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Statuses, BikeComponentsThrowTest,
-    testing::Values(ThrowCase{"RiddenByTraffic", VehicleStatus::AI, true},
-                    ThrowCase{"Chasing", VehicleStatus::ChasePlayer, true},
-                    ThrowCase{"EmptyOn", VehicleStatus::EmptyOn, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Statuses, BikeComponentsThrowTest,
+                         testing::Values(ThrowCase{"RiddenByTraffic", VehicleStatus::AI, true},
+                                         ThrowCase{"Chasing", VehicleStatus::ChasePlayer, true},
+                                         ThrowCase{"EmptyOn", VehicleStatus::EmptyOn, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BikeComponentsTest, NoCryWithoutClips) {
   Bike bike(VehicleStatus::AI);
