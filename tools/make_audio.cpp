@@ -218,6 +218,19 @@ bool Write(const std::filesystem::path& path, const Samples& samples) {
 
 }  // namespace
 
+// A cry that starts high and falls away, with a rough edge: the rider thrown off a bike.
+Samples Cry(double pitch, std::uint32_t seed) {
+  Samples s = Silence(1.1);
+  double phase = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    phase += pitch * (1.0 - 0.45 * t) / kRate;
+    const double envelope = std::min(1.0, t / 0.03) * std::exp(-t / 0.6);
+    s[i] = envelope * (0.35 * Triangle(phase) + 0.15 * Sine(2 * phase) + 0.04 * Noise(seed));
+  }
+  return s;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_audio OUTPUT_DIR\n");
@@ -242,6 +255,8 @@ int main(int argc, char** argv) {
       {"typing", Typing()},
       {"phone_ring", PhoneRing()},
       {"spray", Spray()},
+      {"rider_cry_a", Cry(620, 41)},
+      {"rider_cry_b", Cry(480, 43)},
   };
   for (const auto& [name, samples] : clips) {
     if (!Write(dir / (std::string(name) + ".wav"), samples)) {

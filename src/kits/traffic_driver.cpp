@@ -42,6 +42,14 @@ LayerMask GroundLayers() {
   return mask;
 }
 
+// What the player steers: its vehicles, the helicopter and the animals it walks.
+bool IsPlayer(const Collider& collider) {
+  for (const Transform* t = &collider.transform(); t; t = t->parent())
+    if (t->gameObject().CompareTag("Player") || t->gameObject().CompareTag("TpsPlayer"))
+      return true;
+  return false;
+}
+
 WayMove Reversed(WayMove way) {
   return way == WayMove::Left ? WayMove::Right : WayMove::Left;
 }
@@ -58,6 +66,8 @@ void AIVehicle::OnEnable() {
   hit_timer_ = 0;
   lane_taken_ = false;
   chase_leg_ = false;
+  held_up_ = 0;
+  came_from_ = nullptr;
   struck_last_step_ = false;
 }
 
@@ -86,17 +96,40 @@ bool AIVehicle::Advance() {
   const Node* node = NodeOf(currentNode);
   Node* following = node ? node->Following(wayMove) : nullptr;
   // A dead end links back to the point before it: going there is turning round.
-  if (following && following == node->Following(Reversed(wayMove))) TurnRound();
+  if (following && &following->gameObject() == came_from_.get()) TurnRound();
   if (!following) {
     // The road ends here: turn round onto the other side rather than leave the graph.
     TurnRound();
     following = node ? node->Following(wayMove) : nullptr;
     if (!following) return false;
   }
+  came_from_ = currentNode;
   currentNode = &following->gameObject();
   const Node* after = following->Following(wayMove);
   nextNode = after ? &after->gameObject() : nullptr;
   return true;
+}
+
+void AIVehicle::LoseTime(float wanted, float dt) {
+  if (wanted > 0.5f || speed_ > 0.5f) {
+    held_up_ = 0;
+    return;
+  }
+  held_up_ += dt;
+  if (held_up_ < patience) return;
+  held_up_ = 0;
+  if (blocked_by_player_) {
+    gameObject().SetActive(false);
+    return;
+  }
+  // Stuck behind traffic or a turn that never comes: turn round where it stands.
+  TurnBack();
+}
+
+void AIVehicle::TurnBack() {
+  TurnRound();
+  came_from_ = nullptr;  // heading back there now is the point, not a dead end
+  Advance();
 }
 
 void AIVehicle::TurnRound() {
@@ -119,17 +152,19 @@ bool AIVehicle::KeepClearAhead(Vec3 position, Vec3 travel) const {
   return false;
 }
 
-float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading) const {
+float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading) {
   Physics& physics = Physics::Get(world());
   const Vec3 front = position + kVecUp * 0.3f + heading * (bodyLength * 0.5f + 0.1f);
   float clear = lookAhead;
+  blocked_by_player_ = false;
   for (float side : {-0.8f, 0.0f, 0.8f}) {
     RaycastHit hit;
     if (!physics.Raycast(front + RightOf(heading) * side, heading, hit, lookAhead, BlockingLayers(),
                          false))
       continue;
-    if (hit.collider->transform().IsChildOf(transform())) continue;
-    clear = std::min(clear, hit.distance);
+    if (hit.collider->transform().IsChildOf(transform()) || hit.distance >= clear) continue;
+    clear = hit.distance;
+    blocked_by_player_ = IsPlayer(*hit.collider);
   }
   return clear;
 }
@@ -192,18 +227,28 @@ float AIVehicle::GroundHeight(Vec3 position) const {
 void AIVehicle::FixedUpdate() {
   const float dt = time().fixedDeltaTime();
   const bool struck = StruckByMovingBody();
-  if (struck && !struck_last_step_) {
-    hit_timer_ = hitRecovery;
-    speed_ = 0;
-    if (auto* bike = gameObject().GetComponent<BikeControl>()) bike->Crash();
-  }
+  if (struck && !struck_last_step_) OnStruck();
   struck_last_step_ = struck;
   if (hit_timer_ > 0) {
     hit_timer_ = std::max(0.0f, hit_timer_ - dt);
-    return;
+    if (hit_timer_ > 0 || struck) return;
+    // Back on its wheels and under its own control, it finds its lane again.
+    if (auto* body = gameObject().GetComponent<Rigidbody>()) body->SetKinematic(true);
   }
   if (vehicleStatus != VehicleStatus::AI && vehicleStatus != VehicleStatus::ChasePlayer) return;
   Drive(dt);
+}
+
+void AIVehicle::OnStruck() {
+  hit_timer_ = hitRecovery;
+  speed_ = 0;
+  // Struck, it stops driving and becomes a plain heavy body: whatever hit it can push it
+  // aside, and its drag brings it to rest rather than letting it fly off.
+  if (auto* body = gameObject().GetComponent<Rigidbody>(); body && body->isKinematic) {
+    body->SetKinematic(false);
+    body->SetVelocity({0, 0, 0});
+  }
+  if (auto* bike = gameObject().GetComponent<BikeControl>()) bike->Crash();
 }
 
 void AIVehicle::Drive(float dt) {
@@ -223,11 +268,12 @@ void AIVehicle::Drive(float dt) {
     return;
   }
   if (!chasing && KeepClearAhead(position, FlatDirection(position, target, heading))) {
-    TurnRound();
-    Advance();
+    TurnBack();
     return;
   }
   const float wanted = WantedSpeed(target, position, heading);
+  LoseTime(wanted, dt);
+  if (!gameObject().activeSelf()) return;
   const float rate = wanted > speed_ ? acceleration : braking;
   speed_ += std::clamp(wanted - speed_, -rate * dt, rate * dt);
   // Turn toward the target no faster than the tightest circle allows at this speed.
@@ -260,6 +306,7 @@ ARK_REGISTER_COMPONENT(AIVehicle, {
   t.Field("rideHeight", &AIVehicle::rideHeight);
   t.Field("hitRecovery", &AIVehicle::hitRecovery);
   t.Field("hitSpeed", &AIVehicle::hitSpeed);
+  t.Field("patience", &AIVehicle::patience);
 })
 
 }  // namespace ark

@@ -49,19 +49,24 @@ bool WaysControl::RequestPass(const GameObject& vehicle) {
   if (holder && holder->activeInHierarchy()) return false;
   holder_ = const_cast<GameObject*>(&vehicle);
   held_since_ = time().time();
+  crossed_core_ = false;
   return true;
 }
 
 void WaysControl::FixedUpdate() {
   const GameObject* holder = holder_.get();
   if (!holder) return;
-  // Let go once the holder has left, vanished into the pool, or stands stuck inside.
-  const bool inside = holder->activeInHierarchy() && Covers(holder->transform().position());
-  if (!inside || time().time() - held_since_ > maxHold) holder_ = nullptr;
+  const Vec3 at = holder->transform().position();
+  if (FlatDistance(at, transform().position()) <= coreRadius) crossed_core_ = true;
+  // The turn passes on once the holder is through, gone back to the pool, or too slow.
+  const bool through = crossed_core_ && !Covers(at);
+  if (!holder->activeInHierarchy() || through || time().time() - held_since_ > maxHold)
+    holder_ = nullptr;
 }
 
 ARK_REGISTER_COMPONENT(WaysControl, {
   t.Field("radius", &WaysControl::radius);
+  t.Field("coreRadius", &WaysControl::coreRadius);
   t.Field("maxHold", &WaysControl::maxHold);
 })
 

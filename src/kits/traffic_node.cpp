@@ -24,6 +24,8 @@ void AIContoller::OnDestroy() {
 }
 
 void AIContoller::LateUpdate() {
+  // Until the level names what the player steers, that is its active vehicle.
+  if (!player) player = world().FindWithTag("Player");
   const GameObject* followed = player.get();
   if (!followed) return;
   for (const Handle<GameObject>& follower : followers)

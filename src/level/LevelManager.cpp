@@ -15,6 +15,7 @@
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/render.h"
+#include "platform/traffic.h"
 #include "platform/vehicle.h"
 #include "state/PrefsManager.h"
 
@@ -150,6 +151,7 @@ void LevelManager::ShowBriefing() {
 void LevelManager::PointCamerasAt(GameObject& player) {
   if (CarCamera* camera = carCamera.get()) camera->target = player.GetComponent<CarController>();
   if (MapCanvasController* minimap = canvasController.get()) minimap->SetPlayer(&player);
+  if (AIContoller* traffic = AIContoller::manager) traffic->SetPlayer(&player);
 }
 
 void LevelManager::Update() {

@@ -12,6 +12,7 @@
 #include "platform/registry.h"
 #include "platform/scenes.h"
 #include "platform/text.h"
+#include "platform/traffic.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
 #include "platform/walker.h"
@@ -176,6 +177,8 @@ void UiManagetObjective::PointMinimapAt(GameObject* steered) {
   const LevelManager* level = LevelManager::instace;
   MapCanvasController* minimap = level ? level->canvasController.get() : nullptr;
   if (minimap && steered) minimap->SetPlayer(steered);
+  // Traffic follows and despawns around whatever the player steers.
+  if (AIContoller* traffic = AIContoller::manager; traffic && steered) traffic->SetPlayer(steered);
 }
 
 void UiManagetObjective::HideGamePlay() {

@@ -78,14 +78,16 @@ class AIContoller : public Component {
   void LateUpdate() override;
 };
 
-/// A junction: lets one traffic vehicle at a time through the circle of `radius` round it.
+/// A junction: lets one traffic vehicle at a time cross the core of the circle of `radius`
+/// round it. Vehicles ask as they come into the circle and wait there until they are let in.
 class WaysControl : public Component {
  public:
-  float radius = 12;  ///< [Units: m] [Limit: > 0]
-  float maxHold = 8;  ///< a vehicle holding the junction longer than this lets it go [Units: s]
+  float radius = 12;     ///< where vehicles ask and wait [Units: m] [Limit: > 0]
+  float coreRadius = 6;  ///< the crossing itself [Units: m] [Limit: > 0]
+  float maxHold = 5;     ///< a vehicle let in but not through by then loses its turn [Units: s]
 
-  /// True when `vehicle` may enter: nobody holds the junction, or `vehicle` does. The first
-  /// vehicle let in holds it until it has left the circle.
+  /// True when `vehicle` may cross: nobody has the turn, or `vehicle` has it. The vehicle let
+  /// in keeps the turn until it has crossed the core and left the circle.
   bool RequestPass(const GameObject& vehicle);
   /// True when `point` lies inside the junction's circle (height ignored).
   bool Covers(Vec3 point) const;
@@ -100,6 +102,7 @@ class WaysControl : public Component {
  private:
   Handle<GameObject> holder_;
   double held_since_ = 0;
+  bool crossed_core_ = false;
 };
 
 /// The driver of one traffic vehicle; sits on the vehicle's root with its Rigidbody and
@@ -124,6 +127,9 @@ class AIVehicle : public Component {
   float rideHeight = 0.5f;      ///< of its origin above the road [Units: m]
   float hitRecovery = 4;        ///< after being struck, how long it stands [Units: s]
   float hitSpeed = 2;           ///< a body at least this fast striking it counts [Units: m/s]
+  /// Held up this long, it turns round; held up by the player, it leaves the road (back to the
+  /// pool), so that it never stands in the player's way. [Units: s]
+  float patience = 6;
 
   float speed() const { return speed_; }
   bool isHit() const { return hit_timer_ > 0; }
@@ -138,19 +144,25 @@ class AIVehicle : public Component {
   void TakeLane();
   bool Advance();
   void TurnRound();
+  void TurnBack();
   bool KeepClearAhead(Vec3 position, Vec3 travel) const;
   Vec3 Target(const Node& node, Vec3 travel) const;
   const Node* After(const Node& node) const;
   float CornerSpeed(float turn) const;
   float WantedSpeed(Vec3 target, Vec3 position, Vec3 heading);
-  float ClearRoadAhead(Vec3 position, Vec3 heading) const;
+  float ClearRoadAhead(Vec3 position, Vec3 heading);
+  void LoseTime(float wanted, float dt);
   bool StruckByMovingBody();
+  void OnStruck();
   float GroundHeight(Vec3 position) const;
 
   float speed_ = 0;
   float lane_fraction_ = 0;
   float lane_offset_ = 0;
   float hit_timer_ = 0;
+  Handle<GameObject> came_from_;  // the point reached before `currentNode`
+  float held_up_ = 0;             // how long it has stood waiting [s]
+  bool blocked_by_player_ = false;
   bool lane_taken_ = false;
   bool chase_leg_ = false;  // a chaser has reached its spawn node and heads for `nextNode`
   bool struck_last_step_ = false;

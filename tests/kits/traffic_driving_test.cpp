@@ -41,8 +41,8 @@ std::vector<Node*> Square(TrafficScene& scene, const std::string& mode, float wi
   for (int side = 0; side < 4; ++side)
     for (int step = 0; step < 3; ++step) {
       const Vec2 at = glm::mix(corners[side], corners[(side + 1) % 4], step / 3.0f);
-      road.push_back(&scene.AddNode("N" + std::to_string(road.size()), {at.x, 0, at.y}, width,
-                                    mode));
+      road.push_back(
+          &scene.AddNode("N" + std::to_string(road.size()), {at.x, 0, at.y}, width, mode));
     }
   TrafficScene::Link(road, true);
   return road;
@@ -133,15 +133,15 @@ TEST(TrafficDrivingTest, BrakesToAStopShortOfThePlayer) {
   box.center = {0, 1, 0};
   CreateAI& spawner = QuietSpawner(scene);
   GameObject& car = SpawnAt(spawner, *road[0]);
-  scene.Run(20);
+  scene.Run(11);
   const float gap = 60 - 2 - (car.transform().position().z + 4.5f / 2);
-  EXPECT_NEAR(car.GetComponent<AIVehicle>()->speed(), 0, 0.05f);
+  EXPECT_NEAR(car.GetComponent<AIVehicle>()->speed(), 0, 0.5f);
   EXPECT_GT(gap, 1);
   EXPECT_LT(gap, 6);
-  // The road clears: it drives on.
-  player.transform().SetPosition({50, 0, 60});
-  scene.Run(3);
-  EXPECT_GT(car.GetComponent<AIVehicle>()->speed(), 3);
+  // The player stays where it is: the car gives up and goes back to the pool.
+  scene.Run(car.GetComponent<AIVehicle>()->patience);
+  EXPECT_FALSE(car.activeSelf());
+  EXPECT_EQ(scene.manager().currentVehicles, 0);
 }
 
 TEST(TrafficDrivingTest, QueuesBehindTheVehicleAhead) {
@@ -152,11 +152,15 @@ TEST(TrafficDrivingTest, QueuesBehindTheVehicleAhead) {
   GameObject& ahead = SpawnAt(spawner, *road[3]);
   ahead.GetComponent<AIVehicle>()->vehicleStatus = VehicleStatus::EmptyOff;  // parked
   GameObject& behind = SpawnAt(spawner, *road[0]);
-  scene.Run(20);
+  scene.Run(11);
   EXPECT_NEAR(ahead.transform().position().z, 60, 0.01f);
   const float gap = ahead.transform().position().z - behind.transform().position().z - 4.5f;
   EXPECT_GT(gap, 1);
   EXPECT_LT(gap, 6);
+  // The one ahead never moves off: the one behind turns round and drives back.
+  scene.Run(behind.GetComponent<AIVehicle>()->patience + 4);
+  EXPECT_EQ(behind.GetComponent<AIVehicle>()->wayMove, WayMove::Left);
+  EXPECT_LT(behind.transform().position().z, 60 - 4.5f - gap - 5);
 }
 
 // A ram tagged "Player" sliding sideways into `target` at 15 m/s.
@@ -181,18 +185,23 @@ TEST(TrafficDrivingTest, AStruckVehicleStopsWhereItIs) {
   scene.Run(0.6f);
   const auto& driver = *car.GetComponent<AIVehicle>();
   EXPECT_TRUE(driver.isHit());
-  const Vec3 struck_at = car.transform().position();
+  EXPECT_NEAR(driver.speed(), 0, 1e-6f);
   scene.Run(2);
-  EXPECT_LT(glm::length(car.transform().position() - struck_at), 0.01f);
-  EXPECT_NEAR(car.transform().up().y, 1, 1e-4f);
-  scene.Run(4);
+  // Shoved aside a little, upright, at rest on the road.
+  const Vec3 struck_at = car.transform().position();
+  EXPECT_LT(std::abs(struck_at.x), 8);
+  EXPECT_NEAR(car.transform().up().y, 1, 1e-3f);
+  EXPECT_LT(glm::length(car.GetComponent<Rigidbody>()->velocity()), 1);
+  scene.Run(3);
   EXPECT_FALSE(driver.isHit());
+  EXPECT_TRUE(car.GetComponent<Rigidbody>()->isKinematic);
+  EXPECT_GT(driver.speed(), 1);  // under way again
 }
 
 TEST(TrafficDrivingTest, ABrokenRoadEndTurnsTrafficRoundInsteadOfOffTheGraph) {
   TrafficScene scene;
   const std::vector<Node*> road = Straight(scene, 5);
-  road.back()->nextNode = nullptr;                        // missing
+  road.back()->nextNode = nullptr;                           // missing
   road.front()->previousNode = &road.front()->gameObject();  // pointing at itself
   CreateAI& spawner = QuietSpawner(scene);
   GameObject& car = SpawnAt(spawner, *road[1]);

@@ -57,7 +57,10 @@ TEST_P(DestroyGameObjectKeptTest, StaysWhereItIs) {
   auto& despawn = *man.GetComponent<DestroyGameObject>();
   despawn.isStaticMan = GetParam().isStaticMan;
   despawn.isAuto = GetParam().isAuto;
-  if (GetParam().noPlayer) scene.manager().player = nullptr;
+  if (GetParam().noPlayer) {
+    scene.manager().player = nullptr;
+    scene.player().SetTag("Untagged");
+  }
   man.transform().SetPosition({0, 0, 500});
   Handle<GameObject> handle(&man);
   scene.Run(0.1f);

@@ -11,15 +11,17 @@ import sys
 
 sys.dont_write_bytecode = True  # no cache folders beside the generated content's sources
 from levels import ARROW_PATH, Templates, build_levels  # noqa: E402
+from traffic import keep_clear_places, traffic  # noqa: E402
 from vehicles import vehicle_names  # noqa: E402
-from world import game_world  # noqa: E402
+from world import ROADS, game_world  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 CONTENT = HERE.parent.parent / "content"
 
 # In vehicle-number order.
 VEHICLES = vehicle_names()
-OTHER_PARTS = ["hud.py", "vehicles.py"]
+OTHER_PARTS = ["hud.py", "vehicles.py", "traffic.py"]
+TOWN = ((140, -150), (160, 195))  # the high street (x, z): its roads have sidewalks
 
 
 def write_json(path, data):
@@ -87,6 +89,7 @@ def gameplay_scene(designs, templates):
     objects = templates.keep(parts) + [light, level_manager(
         levels, free, rewards, players, helicopter, templates)]
     objects.append({"name": "Levels", "children": levels + [free]})
+    objects.append(traffic(ROADS, TOWN, keep_clear_places(levels + [free])))
     objects += players + helicopter
     objects.append({"name": "Loader", "components": [{"type": "SceneLoader"}]})
     return {"objects": objects}
