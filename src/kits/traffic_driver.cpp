@@ -159,8 +159,9 @@ float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading) {
   blocked_by_player_ = false;
   for (float side : {-0.8f, 0.0f, 0.8f}) {
     RaycastHit hit;
+    // Pedestrians are triggers: nothing runs into them, but traffic stops for them.
     if (!physics.Raycast(front + RightOf(heading) * side, heading, hit, lookAhead, BlockingLayers(),
-                         false))
+                         true))
       continue;
     if (hit.collider->transform().IsChildOf(transform()) || hit.distance >= clear) continue;
     clear = hit.distance;

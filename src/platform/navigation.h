@@ -122,6 +122,7 @@ class Navigation : public WorldSystem {
   void SceneLoaded() override { Build(); }
 
  private:
+  friend struct NavigationInternals;  // the engine's and kits' own view of the built mesh
   struct State;
   std::unique_ptr<State> state_;
 };

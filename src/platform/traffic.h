@@ -168,6 +168,34 @@ class AIVehicle : public Component {
   bool struck_last_step_ = false;
 };
 
+/// A pedestrian: walks from one random point of its navigation area to the next, steered round
+/// other pedestrians by the world's crowd, and sets "InputMagnitude" on its animators (the walk
+/// cycle) to its pace. Spawned off its area, it first walks to the nearest part of it.
+class Pedestrian : public Component {
+ public:
+  std::string area = "Sidewalk";
+  float walkSpeed = 1.3f;   ///< [Units: m/s] [Limit: > 0]
+  float wanderRadius = 40;  ///< how far the next point may lie [Units: m]
+  float areaSearch = 60;    ///< how far it looks for its area [Units: m]
+
+  /// Horizontal speed of the last step [Units: m/s].
+  float speed() const { return speed_; }
+  bool walking() const { return agent_ >= 0; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  void Join();
+  void Animate();
+
+  int agent_ = -1;
+  unsigned generation_ = 0;
+  float speed_ = 0;
+  float resting_ = 0;  // waits this long before the next walk [s]
+};
+
 /// A traffic motorbike: leans into the turns its AIVehicle drives and, when struck, lets
 /// its rider go through `crashed`.
 class BikeControl : public Component {

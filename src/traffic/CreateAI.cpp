@@ -20,9 +20,10 @@ constexpr float kChaseMinDistance = 20;   // chase nodes nearer than this are pa
 constexpr float kNavSearchRadius = 100;   // pedestrian spawn points snap this far [m]
 constexpr int kIgnoreRaycastLayer = 2;
 
-bool TaggedVehicle(const Collider& collider) {
+// Traffic vehicles, and what the player drives: a vehicle spawned onto it would shove it away.
+bool Occupies(const Collider& collider) {
   for (const Transform* t = &collider.transform(); t; t = t->parent())
-    if (t->gameObject().CompareTag("Vehicle")) return true;
+    if (t->gameObject().CompareTag("Vehicle") || t->gameObject().CompareTag("Player")) return true;
   return false;
 }
 
@@ -162,7 +163,7 @@ void CreateAI::ChaseStep(const AIContoller& traffic) {
 bool CreateAI::Clear(Vec3 position) {
   for (const Collider* collider :
        Physics::Get(world()).OverlapSphere(position, vehicleInstantiateRaduis))
-    if (TaggedVehicle(*collider)) return false;
+    if (Occupies(*collider)) return false;
   return true;
 }
 

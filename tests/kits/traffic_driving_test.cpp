@@ -125,14 +125,14 @@ TEST(TrafficDrivingTest, SlowsForABendAndCruisesOnTheStraight) {
 TEST(TrafficDrivingTest, BrakesToAStopShortOfThePlayer) {
   TrafficScene scene;
   const std::vector<Node*> road = Straight(scene);
+  CreateAI& spawner = QuietSpawner(scene);
+  GameObject& car = SpawnAt(spawner, *road[0]);
   GameObject& player = scene.player();
   player.SetLayer(Layers::NameToLayer("Player"));
   player.transform().SetPosition({0, 0, 60});
   auto& box = player.AddComponent<BoxCollider>();
   box.size = {2, 2, 4};
   box.center = {0, 1, 0};
-  CreateAI& spawner = QuietSpawner(scene);
-  GameObject& car = SpawnAt(spawner, *road[0]);
   scene.Run(11);
   const float gap = 60 - 2 - (car.transform().position().z + 4.5f / 2);
   EXPECT_NEAR(car.GetComponent<AIVehicle>()->speed(), 0, 0.5f);

@@ -46,8 +46,9 @@ TEST(CreateAITest, StartFillsThePoolWithSwitchedOffVehicles) {
 }
 
 struct ClearanceCase {
-  float vehicleDistance;  // centre of a 0.5 m ball tagged "Vehicle" from the node
+  float vehicleDistance;  // centre of a 0.5 m ball from the node
   bool spawns;
+  const char* tag = "Vehicle";
 };
 
 class CreateAIClearanceTest : public testing::TestWithParam<ClearanceCase> {};
@@ -58,7 +59,7 @@ TEST_P(CreateAIClearanceTest, ANodeNearAVehicleGetsNone) {
   Node& b = scene.AddNode("B", {0, 0, 200});
   TrafficScene::Link({&a, &b});
   GameObject& parked = scene.world().CreateObject("Parked");
-  parked.SetTag("Vehicle");
+  parked.SetTag(GetParam().tag);
   parked.transform().SetPosition({GetParam().vehicleDistance, 0, 0});
   parked.AddComponent<SphereCollider>().radius = 0.5f;
   CreateAI& spawner = scene.AddSpawner({0, 0, -300});
@@ -69,10 +70,13 @@ TEST_P(CreateAIClearanceTest, ANodeNearAVehicleGetsNone) {
   EXPECT_EQ(scene.manager().currentVehicles, GetParam().spawns ? 1 : 0);
 }
 
-// The default clearance radius is 70 m; a collider touching the sphere counts.
+// The default clearance radius is 70 m; a collider touching the sphere counts. The player's own
+// vehicles keep spawns away as traffic does.
 INSTANTIATE_TEST_SUITE_P(Distances, CreateAIClearanceTest,
                          testing::Values(ClearanceCase{30, false}, ClearanceCase{70.4f, false},
-                                         ClearanceCase{70.6f, true}, ClearanceCase{120, true}));
+                                         ClearanceCase{70.6f, true}, ClearanceCase{120, true},
+                                         ClearanceCase{30, false, "Player"},
+                                         ClearanceCase{30, true, "Untagged"}));
 
 TEST(CreateAITest, TwoWayRoadsSplitTheLanesAboutHalfAndHalf) {
   TrafficScene scene;

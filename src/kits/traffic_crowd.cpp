@@ -1,0 +1,126 @@
+#include "kits/traffic_crowd.h"
+
+#include <recastnavigation/DetourCommon.h>
+
+#include "engine/navigation/nav_internals.h"
+#include "platform/navigation.h"
+#include "platform/random.h"
+
+namespace ark {
+namespace {
+
+constexpr float kAgentRadius = 0.4f;  // [Units: m]
+constexpr float kAgentHeight = 1.8f;  // [Units: m]
+
+// Random numbers for Detour's point picking, from the world's seeded generator.
+Random* picking = nullptr;
+float PickRandom() {
+  return picking ? picking->value() * 0.9999f : 0.5f;
+}
+
+dtQueryFilter AreaFilter(int area_mask) {
+  dtQueryFilter filter;
+  filter.setIncludeFlags(static_cast<unsigned short>(static_cast<unsigned>(area_mask) & 0xFFFFu));
+  return filter;
+}
+
+}  // namespace
+
+PedestrianCrowd& PedestrianCrowd::Of(World& world) {
+  if (auto* existing = world.GetSystem<PedestrianCrowd>()) return *existing;
+  return static_cast<PedestrianCrowd&>(
+      world.AddSystem(std::make_unique<PedestrianCrowd>(Navigation::Get(world))));
+}
+
+bool PedestrianCrowd::Ready() {
+  const dtNavMesh* mesh = NavigationInternals::Mesh(navigation_);
+  if (!mesh) return false;
+  if (crowd_ && mesh == mesh_) return true;
+  crowd_.reset(dtAllocCrowd());
+  if (!crowd_ || !crowd_->init(kMaxAgents, kAgentRadius, const_cast<dtNavMesh*>(mesh))) {
+    crowd_.reset();
+    return false;
+  }
+  // Pedestrians keep to sidewalks and grass; crossing a road costs them a detour's worth.
+  dtQueryFilter* filter = crowd_->getEditableFilter(0);
+  filter->setAreaCost(Navigation::GetAreaFromName("Road"), 8);
+  mesh_ = mesh;
+  ++generation_;
+  agents_ = 0;
+  return true;
+}
+
+int PedestrianCrowd::Add(Vec3 position, float speed) {
+  if (!Ready()) return -1;
+  dtCrowdAgentParams params{};
+  params.radius = kAgentRadius;
+  params.height = kAgentHeight;
+  params.maxAcceleration = 4;
+  params.maxSpeed = speed;
+  params.collisionQueryRange = kAgentRadius * 12;
+  params.pathOptimizationRange = kAgentRadius * 30;
+  params.separationWeight = 2;
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                       DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  params.obstacleAvoidanceType = 1;
+  const int agent = crowd_->addAgent(&position.x, &params);
+  if (agent >= 0) ++agents_;
+  return agent;
+}
+
+void PedestrianCrowd::Remove(int agent) {
+  if (!crowd_ || !Agent(agent)) return;
+  crowd_->removeAgent(agent);
+  --agents_;
+}
+
+const dtCrowdAgent* PedestrianCrowd::Agent(int agent) const {
+  if (!crowd_ || agent < 0 || agent >= crowd_->getAgentCount()) return nullptr;
+  const dtCrowdAgent* found = const_cast<dtCrowd&>(*crowd_).getAgent(agent);
+  return found && found->active ? found : nullptr;
+}
+
+bool PedestrianCrowd::Wander(int agent, Vec3 around, float radius, float search, int area_mask,
+                             Random& random) {
+  if (!Agent(agent)) return false;
+  const dtNavMeshQuery* query = crowd_->getNavMeshQuery();
+  const dtQueryFilter filter = AreaFilter(area_mask);
+  const float extents[3] = {search, 4, search};
+  dtPolyRef start = 0;
+  float nearest[3];
+  if (dtStatusFailed(query->findNearestPoly(&around.x, extents, &filter, &start, nearest)) ||
+      !start)
+    return false;
+  dtPolyRef goal = 0;
+  float point[3];
+  picking = &random;
+  const dtStatus status =
+      query->findRandomPointAroundCircle(start, nearest, radius, &filter, PickRandom, &goal, point);
+  picking = nullptr;
+  if (dtStatusFailed(status) || !goal) return false;
+  return crowd_->requestMoveTarget(agent, goal, point);
+}
+
+Vec3 PedestrianCrowd::Position(int agent) const {
+  const dtCrowdAgent* found = Agent(agent);
+  return found ? Vec3{found->npos[0], found->npos[1], found->npos[2]} : Vec3{0, 0, 0};
+}
+
+Vec3 PedestrianCrowd::Velocity(int agent) const {
+  const dtCrowdAgent* found = Agent(agent);
+  return found ? Vec3{found->vel[0], found->vel[1], found->vel[2]} : Vec3{0, 0, 0};
+}
+
+bool PedestrianCrowd::Arrived(int agent, float distance) const {
+  const dtCrowdAgent* found = Agent(agent);
+  if (!found || found->targetState == DT_CROWDAGENT_TARGET_NONE ||
+      found->targetState == DT_CROWDAGENT_TARGET_FAILED)
+    return true;
+  return dtVdist2D(found->npos, found->targetPos) <= distance;
+}
+
+void PedestrianCrowd::FixedStep(float dt) {
+  if (crowd_ && agents_ > 0) crowd_->update(dt, nullptr);
+}
+
+}  // namespace ark

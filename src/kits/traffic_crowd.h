@@ -1,0 +1,55 @@
+#pragma once
+// The pedestrians of a world walk as agents of one DetourCrowd on the world's navigation mesh,
+// which steers them along their paths and round one another. The crowd steps with physics,
+// so it stands still while the game is paused; a rebuilt mesh starts a new crowd.
+
+#include <recastnavigation/DetourCrowd.h>
+
+#include <memory>
+
+#include "platform/math.h"
+#include "platform/world.h"
+
+namespace ark {
+
+class Navigation;
+class Random;
+
+class PedestrianCrowd final : public WorldSystem {
+ public:
+  static constexpr int kMaxAgents = 64;
+
+  explicit PedestrianCrowd(Navigation& navigation) : navigation_(navigation) {}
+  /// The crowd of `world`, installed on first use.
+  static PedestrianCrowd& Of(World& world);
+
+  /// Increases each time the crowd starts anew; agents added before then are gone.
+  unsigned generation() const { return generation_; }
+  /// A new agent at the mesh point nearest `position`; -1 when there is no mesh or no room.
+  int Add(Vec3 position, float speed);
+  void Remove(int agent);
+  /// Sends the agent to a random point of the `area_mask` areas within `radius` of the
+  /// nearest such point to `around` (within `search`); false when there is none.
+  bool Wander(int agent, Vec3 around, float radius, float search, int area_mask, Random& random);
+  Vec3 Position(int agent) const;
+  Vec3 Velocity(int agent) const;
+  /// True once the agent has come within `distance` of its target, or has none.
+  bool Arrived(int agent, float distance) const;
+
+  void FixedStep(float dt) override;
+
+ private:
+  bool Ready();
+  const dtCrowdAgent* Agent(int agent) const;
+
+  struct CrowdFree {
+    void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+  };
+  Navigation& navigation_;
+  std::unique_ptr<dtCrowd, CrowdFree> crowd_;
+  const dtNavMesh* mesh_ = nullptr;  // the mesh the crowd was started on
+  unsigned generation_ = 0;
+  int agents_ = 0;
+};
+
+}  // namespace ark

@@ -1,0 +1,76 @@
+// Pedestrians: walks between random points of their area as agents of the world's crowd.
+
+#include <algorithm>
+
+#include "kits/traffic_crowd.h"
+#include "kits/walker_math.h"
+#include "platform/animation.h"
+#include "platform/game_object.h"
+#include "platform/navigation.h"
+#include "platform/registry.h"
+#include "platform/traffic.h"
+
+namespace ark {
+namespace {
+
+constexpr float kArrival = 1.0f;  // a target this close is reached [Units: m]
+constexpr float kMaxRest = 3;     // longest pause between two walks [Units: s]
+
+int AreaMask(const std::string& area) {
+  const int index = Navigation::GetAreaFromName(area);
+  return index < 0 ? kAllAreas : 1 << index;
+}
+
+}  // namespace
+
+void Pedestrian::OnEnable() {
+  Join();
+}
+
+void Pedestrian::OnDisable() {
+  if (agent_ >= 0) PedestrianCrowd::Of(world()).Remove(agent_);
+  agent_ = -1;
+  speed_ = 0;
+}
+
+void Pedestrian::Join() {
+  PedestrianCrowd& crowd = PedestrianCrowd::Of(world());
+  agent_ = crowd.Add(transform().position(), walkSpeed);
+  generation_ = crowd.generation();
+  resting_ = 0;
+  if (agent_ < 0) LogInfo("finds no room in the crowd or no navigation mesh; it stands still");
+}
+
+void Pedestrian::Update() {
+  PedestrianCrowd& crowd = PedestrianCrowd::Of(world());
+  if (agent_ >= 0 && crowd.generation() != generation_) Join();
+  if (agent_ < 0) return;
+  const Vec3 velocity = crowd.Velocity(agent_);
+  speed_ = glm::length(walker::Flat(velocity));
+  if (speed_ > 0.1f) transform().SetRotation(LookRotation(walker::Flat(velocity)));
+  transform().SetPosition(crowd.Position(agent_));
+  Animate();
+  if (!crowd.Arrived(agent_, kArrival)) return;
+  resting_ -= time().deltaTime();
+  if (resting_ > 0) return;
+  resting_ = random().Range(0.0f, kMaxRest);
+  // Its own area first; with none in reach, anywhere walkable.
+  if (!crowd.Wander(agent_, transform().position(), wanderRadius, areaSearch, AreaMask(area),
+                    random()))
+    crowd.Wander(agent_, transform().position(), wanderRadius, areaSearch, kAllAreas, random());
+}
+
+void Pedestrian::Animate() {
+  const float pace = std::clamp(speed_ / walkSpeed, 0.0f, 1.5f);
+  for (Animator* animator : gameObject().GetComponentsInChildren<Animator>())
+    if (animator->HasParameter("InputMagnitude")) animator->SetFloat("InputMagnitude", pace);
+}
+
+ARK_REGISTER_COMPONENT(Pedestrian, {
+  t.Field("area", &Pedestrian::area);
+  t.Field("walkSpeed", &Pedestrian::walkSpeed);
+  t.Field("wanderRadius", &Pedestrian::wanderRadius);
+  t.Field("areaSearch", &Pedestrian::areaSearch);
+})
+
+}  // namespace ark
