@@ -60,9 +60,10 @@ int PedestrianCrowd::Add(Vec3 position, float speed) {
   params.collisionQueryRange = kAgentRadius * 12;
   params.pathOptimizationRange = kAgentRadius * 30;
   params.separationWeight = 2;
+  // Low-quality avoidance (the cheapest sampling) is plenty for people strolling.
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
-                       DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  params.obstacleAvoidanceType = 1;
+                       DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS;
+  params.obstacleAvoidanceType = 0;
   const int agent = crowd_->addAgent(&position.x, &params);
   if (agent >= 0) ++agents_;
   return agent;

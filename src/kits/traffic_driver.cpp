@@ -32,15 +32,9 @@ float FlatDistance(Vec3 a, Vec3 b) {
   return glm::length(walker::Flat(a - b));
 }
 
-LayerMask BlockingLayers() {
-  static const LayerMask mask = Layers::GetMask({"Player", "Animal", "Vehicle", "Pedestrian"});
-  return mask;
-}
-
-LayerMask GroundLayers() {
-  static const LayerMask mask = Layers::GetMask({"Ground", "Road"});
-  return mask;
-}
+constexpr int kGroundProbeSteps = 5;  // fixed steps between two looks at the road's height
+constexpr int kSweepSteps = 3;        // fixed steps between two sweeps of the lane ahead
+constexpr float kStrikeReach = 12;    // only the player this near can strike a vehicle [m]
 
 // What the player steers: its vehicles, the helicopter and the animals it walks.
 bool IsPlayer(const Collider& collider) {
@@ -62,6 +56,10 @@ Node* NodeOf(const Handle<GameObject>& object) {
 }  // namespace
 
 void AIVehicle::OnEnable() {
+  blocking_ = Layers::GetMask({"Player", "Animal", "Vehicle", "Pedestrian"});
+  ground_ = Layers::GetMask({"Ground", "Road"});
+  ground_age_ = 0;
+  clear_age_ = 0;
   speed_ = 0;
   hit_timer_ = 0;
   lane_taken_ = false;
@@ -153,6 +151,12 @@ bool AIVehicle::KeepClearAhead(Vec3 position, Vec3 travel) const {
 }
 
 float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading) {
+  // The lane is swept every few steps; in between, the road ahead shrinks by the way driven.
+  if (clear_age_-- > 0) {
+    clear_ahead_ = std::max(0.0f, clear_ahead_ - speed_ * time().fixedDeltaTime());
+    return clear_ahead_;
+  }
+  clear_age_ = kSweepSteps - 1;
   Physics& physics = Physics::Get(world());
   const Vec3 front = position + kVecUp * 0.3f + heading * (bodyLength * 0.5f + 0.1f);
   float clear = lookAhead;
@@ -160,13 +164,13 @@ float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading) {
   for (float side : {-0.8f, 0.0f, 0.8f}) {
     RaycastHit hit;
     // Pedestrians are triggers: nothing runs into them, but traffic stops for them.
-    if (!physics.Raycast(front + RightOf(heading) * side, heading, hit, lookAhead, BlockingLayers(),
-                         true))
+    if (!physics.Raycast(front + RightOf(heading) * side, heading, hit, lookAhead, blocking_, true))
       continue;
     if (hit.collider->transform().IsChildOf(transform()) || hit.distance >= clear) continue;
     clear = hit.distance;
     blocked_by_player_ = IsPlayer(*hit.collider);
   }
+  clear_ahead_ = clear;
   return clear;
 }
 
@@ -206,8 +210,13 @@ float AIVehicle::WantedSpeed(Vec3 target, Vec3 position, Vec3 heading) {
 }
 
 bool AIVehicle::StruckByMovingBody() {
-  Physics& physics = Physics::Get(world());
+  // Only the player strikes traffic; far from it, the query can be spared.
+  const AIContoller* traffic = AIContoller::manager;
+  const GameObject* player = traffic ? traffic->player.get() : nullptr;
   const Vec3 centre = transform().position() + kVecUp * 0.8f;
+  if (player && FlatDistance(player->transform().position(), centre) > bodyLength + kStrikeReach)
+    return false;
+  Physics& physics = Physics::Get(world());
   for (Collider* collider : physics.OverlapSphere(centre, bodyLength * 0.5f, kAllLayers, false)) {
     const Rigidbody* body = collider->attachedRigidbody();
     if (!body || body->isKinematic || collider->transform().IsChildOf(transform())) continue;
@@ -217,12 +226,15 @@ bool AIVehicle::StruckByMovingBody() {
   return false;
 }
 
-float AIVehicle::GroundHeight(Vec3 position) const {
+float AIVehicle::GroundHeight(Vec3 position) {
+  if (ground_age_-- > 0) return ground_y_;
+  ground_age_ = kGroundProbeSteps;
   RaycastHit hit;
-  if (Physics::Get(world()).Raycast(position + kVecUp * 3.0f, -kVecUp, hit, 10, GroundLayers(),
-                                    false))
-    return hit.point.y;
-  return position.y - rideHeight;
+  ground_y_ =
+      Physics::Get(world()).Raycast(position + kVecUp * 3.0f, -kVecUp, hit, 10, ground_, false)
+          ? hit.point.y
+          : position.y - rideHeight;
+  return ground_y_;
 }
 
 void AIVehicle::FixedUpdate() {

@@ -23,9 +23,10 @@ float FlatDistance(Vec3 a, Vec3 b) {
 
 }  // namespace
 
-std::vector<WaysControl*> WaysControl::In(const World& of) {
+const std::vector<WaysControl*>& WaysControl::In(const World& of) {
+  static const std::vector<WaysControl*> none;
   auto found = Junctions().find(&of);
-  return found == Junctions().end() ? std::vector<WaysControl*>{} : found->second;
+  return found == Junctions().end() ? none : found->second;
 }
 
 void WaysControl::OnEnable() {

@@ -1,6 +1,8 @@
 // Road-graph points and the traffic manager.
 
 #include "platform/game_object.h"
+#include "platform/layers.h"
+#include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/traffic.h"
 #include "platform/world.h"
@@ -17,6 +19,10 @@ AIContoller* AIContoller::manager = nullptr;
 
 void AIContoller::Awake() {
   manager = this;
+  // Road nodes are there to be found by queries; nothing needs their contacts.
+  if (const int nodes = Layers::NameToLayer("RoadNode"); nodes >= 0)
+    for (int layer = 0; layer < 32; ++layer)
+      Physics::Get(world()).IgnoreLayerCollision(nodes, layer);
 }
 
 void AIContoller::OnDestroy() {

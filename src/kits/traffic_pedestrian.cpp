@@ -24,6 +24,9 @@ int AreaMask(const std::string& area) {
 }  // namespace
 
 void Pedestrian::OnEnable() {
+  limbs_.clear();
+  for (Animator* animator : gameObject().GetComponentsInChildren<Animator>())
+    if (animator->HasParameter("InputMagnitude")) limbs_.emplace_back(animator);
   Join();
 }
 
@@ -62,8 +65,8 @@ void Pedestrian::Update() {
 
 void Pedestrian::Animate() {
   const float pace = std::clamp(speed_ / walkSpeed, 0.0f, 1.5f);
-  for (Animator* animator : gameObject().GetComponentsInChildren<Animator>())
-    if (animator->HasParameter("InputMagnitude")) animator->SetFloat("InputMagnitude", pace);
+  for (const Handle<Animator>& limb : limbs_)
+    if (Animator* animator = limb.get()) animator->SetFloat("InputMagnitude", pace);
 }
 
 ARK_REGISTER_COMPONENT(Pedestrian, {

@@ -25,6 +25,8 @@
 
 namespace ark {
 
+class Animator;
+
 enum class VehicleStatus : std::int32_t {
   EmptyOff = 0,
   EmptyOn = 1,
@@ -97,7 +99,7 @@ class WaysControl : public Component {
   void FixedUpdate() override;
 
   /// The enabled junctions of the world `of` lives in.
-  static std::vector<WaysControl*> In(const World& of);
+  static const std::vector<WaysControl*>& In(const World& of);
 
  private:
   Handle<GameObject> holder_;
@@ -154,13 +156,19 @@ class AIVehicle : public Component {
   void LoseTime(float wanted, float dt);
   bool StruckByMovingBody();
   void OnStruck();
-  float GroundHeight(Vec3 position) const;
+  float GroundHeight(Vec3 position);
 
   float speed_ = 0;
   float lane_fraction_ = 0;
   float lane_offset_ = 0;
   float hit_timer_ = 0;
   Handle<GameObject> came_from_;  // the point reached before `currentNode`
+  std::uint32_t blocking_ = 0;    // layers it brakes for
+  std::uint32_t ground_ = 0;      // layers it drives on
+  float ground_y_ = 0;            // the road's height at the last look
+  int ground_age_ = 0;            // steps until the next look
+  float clear_ahead_ = 0;         // free road ahead at the last sweep [m]
+  int clear_age_ = 0;             // steps until the next sweep
   float held_up_ = 0;             // how long it has stood waiting [s]
   bool blocked_by_player_ = false;
   bool lane_taken_ = false;
@@ -190,6 +198,7 @@ class Pedestrian : public Component {
   void Join();
   void Animate();
 
+  std::vector<Handle<Animator>> limbs_;  // the animators of its walk cycle
   int agent_ = -1;
   unsigned generation_ = 0;
   float speed_ = 0;

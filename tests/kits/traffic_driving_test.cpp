@@ -164,8 +164,9 @@ TEST(TrafficDrivingTest, QueuesBehindTheVehicleAhead) {
 }
 
 // A ram tagged "Player" sliding sideways into `target` at 15 m/s.
-void Ram(World& world, const GameObject& target) {
-  GameObject& ram = world.CreateObject("Ram");
+void Ram(TrafficScene& scene, const GameObject& target) {
+  GameObject& ram = scene.world().CreateObject("Ram");
+  scene.manager().player = &ram;
   ram.SetTag("Player");
   ram.transform().SetPosition(target.transform().position() + Vec3{6, 0.8f, 0});
   ram.AddComponent<BoxCollider>().size = {1.5f, 1.2f, 1.5f};
@@ -181,7 +182,7 @@ TEST(TrafficDrivingTest, AStruckVehicleStopsWhereItIs) {
   CreateAI& spawner = QuietSpawner(scene);
   GameObject& car = SpawnAt(spawner, *road[2]);
   scene.Run(3);
-  Ram(scene.world(), car);
+  Ram(scene, car);
   scene.Run(0.6f);
   const auto& driver = *car.GetComponent<AIVehicle>();
   EXPECT_TRUE(driver.isHit());
@@ -300,7 +301,7 @@ TEST(TrafficDrivingTest, ABikeLeansIntoTurnsAndThrowsItsRiderWhenStruck) {
   EXPECT_LE(most_left, control.maxLean);
   const auto& parts = *bike.GetComponent<BikeComponents>();
   ASSERT_TRUE(parts.driver);
-  Ram(scene.world(), bike);
+  Ram(scene, bike);
   scene.Run(0.6f);
   EXPECT_FALSE(parts.driving);
   EXPECT_FALSE(parts.driver);

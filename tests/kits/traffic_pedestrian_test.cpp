@@ -52,9 +52,8 @@ struct Street {
 
   bool OnSidewalk(Vec3 at) {
     NavMeshHit hit;
-    return Navigation::Get(world).SamplePosition(at, 0.6f, 1 << Navigation::GetAreaFromName(
-                                                                "Sidewalk"),
-                                                 hit);
+    return Navigation::Get(world).SamplePosition(at, 0.6f,
+                                                 1 << Navigation::GetAreaFromName("Sidewalk"), hit);
   }
 };
 
@@ -63,8 +62,7 @@ TEST(PedestrianTest, WalksOverToTheSidewalkAndStaysOnIt) {
   Pedestrian& walker = street.Walker({0, 0, 0});
   ASSERT_TRUE(walker.walking());
   street.Run(25);
-  EXPECT_TRUE(street.OnSidewalk(walker.transform().position()))
-      << walker.transform().position().x;
+  EXPECT_TRUE(street.OnSidewalk(walker.transform().position())) << walker.transform().position().x;
   // From then on each walk ends on the sidewalk, and it keeps walking.
   const Vec3 before = walker.transform().position();
   int off = 0;
