@@ -24,7 +24,7 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60;
 constexpr int kWarmUpFrames = 60 * 20;  // the cow is still being walked to the truck
 constexpr int kTimedFrames = 600;
-constexpr int kTraffic = 8;           // vehicles, and as many pedestrians
+constexpr int kTraffic = 8;  // vehicles, and as many pedestrians
 constexpr int kNodesInRange = 200;
 
 class ScratchDir {

@@ -291,7 +291,10 @@ void AIVehicle::Drive(float dt) {
   speed_ += std::clamp(wanted - speed_, -rate * dt, rate * dt);
   // Turn toward the target no faster than the tightest circle allows at this speed.
   const float yaw = walker::YawOf(heading);
-  const float turn = walker::DeltaAngle(yaw, walker::YawOf(target - position, yaw));
+  float turn = walker::DeltaAngle(yaw, walker::YawOf(target - position, yaw));
+  // A target straight behind reads as +180 and -180 by turns: keep turning the way it began.
+  if (std::abs(turn) > 175 && last_turn_ != 0) turn = std::copysign(std::abs(turn), last_turn_);
+  last_turn_ = turn;
   const float max_turn = glm::degrees(std::max(speed_ / kMinTurnRadius, kMaxTurnRate) * dt);
   const float new_yaw = yaw + std::clamp(turn, -max_turn, max_turn);
   const Quat rotation = EulerToQuat({0, new_yaw, 0});

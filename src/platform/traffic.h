@@ -167,6 +167,7 @@ class AIVehicle : public Component {
   std::uint32_t ground_ = 0;      // layers it drives on
   float ground_y_ = 0;            // the road's height at the last look
   int ground_age_ = 0;            // steps until the next look
+  float last_turn_ = 0;           // the last step's turn toward the target [degrees]
   float clear_ahead_ = 0;         // free road ahead at the last sweep [m]
   int clear_age_ = 0;             // steps until the next sweep
   float held_up_ = 0;             // how long it has stood waiting [s]
