@@ -98,18 +98,17 @@ def tractor():
                            {"cruiseSpeed": 5, "bendSpeed": 3})
 
 
-def limb(name, center, size, color, layer="Vehicle"):
-    """A ragdoll part: a kinematic body with its collider off while the rider sits."""
+def limb(name, center, size, color):
+    """A part of the rider's body: its collider stays off while the rider sits."""
     part = box(name, center, size, color)
-    part.update(layer=layer)
-    part["components"] += [{"type": "Rigidbody", "fields": {"mass": 8, "isKinematic": True}},
-                           {"type": "BoxCollider", "enabled": False}]
+    part.update(layer="Vehicle")
+    part["components"].append({"type": "BoxCollider", "enabled": False})
     return part
 
 
 def rider():
-    """The rider sitting on the bike: a torso with head, arms and legs; the torso is the body
-    the throw pushes and carries the voice."""
+    """The rider sitting on the bike: a torso with head, arms and legs, one kinematic body while
+    riding; the torso is the body the throw pushes and carries the voice."""
     jacket = [0.15, 0.2, 0.45, 1]
     torso = {"name": "Rider", "id": "rider", "position": [0, 1.35, -0.15], "layer": "Vehicle",
              "components": [
@@ -318,6 +317,37 @@ def write_templates():
         path.write_text(json.dumps(template, indent=1) + "\n")
 
 
+def demo_scene():
+    """DemoTraffic: a straight two-way road past a fixed camera with the motorbike and a car
+    on it and pedestrians on its sidewalks; a scenario crashes the bike to throw its rider."""
+    road = {"DemoRoad": ([(0, -40), (0, 40)], 8)}
+    ground = {"name": "Ground", "layer": "Ground", "position": [0, -0.5, 0],
+              "components": [{"type": "BoxCollider", "fields": {"size": [240, 1, 240]}},
+                             {"type": "NavMeshSource", "fields": {"size": [240, 1, 240]}}],
+              "children": [placed(mesh("Grass", "plane", [0.48, 0.76, 0.36, 1],
+                                       castShadows=False), (0, 0.5, 0), scale=(24, 1, 24))]}
+    asphalt = placed(mesh("Road", "road", [0.32, 0.33, 0.36, 1], path=[[0, 0, -45], [0, 0, 45]],
+                          width=8, castShadows=False), (0, 0.02, 0))
+    scene = traffic(road, ((-20, -100), (20, 100)), [])
+    manager = scene["components"][0]["fields"]
+    manager.update(vehicles=["Traffic_Motorbike", "Traffic_CarRed"], maxVehicles=2, followers=[],
+                   player="DemoCamera")
+    scene["children"][0]["position"] = [0, 0, 0]
+    scene["children"][0]["components"][0]["fields"].update(vehicleInstantiateRaduis=15,
+                                                           humanInstantiateRaduis=25)
+    eye = {"name": "DemoCamera", "tag": "MainCamera", "position": [10, 7, -42],
+           "rotation": [12, -12, 0],
+           "components": [{"type": "Camera", "fields": {"fieldOfView": 60,
+                                                         "backgroundColor": SKY}}]}
+    sun = {"name": "Sun", "rotation": [50, -30, 0],
+           "components": [{"type": "Light", "fields": {"ambientColor": [0.45, 0.5, 0.6, 1]}}]}
+    return {"objects": [sun, ground, asphalt, scene, eye]}
+
+
+SKY = [0.55, 0.8, 0.97, 1]
+
+
 if __name__ == "__main__":
     write_templates()
-    print("wrote the traffic vehicle and pedestrian templates")
+    (CONTENT / "scenes" / "DemoTraffic.json").write_text(json.dumps(demo_scene(), indent=1) + "\n")
+    print("wrote the traffic vehicle and pedestrian templates and DemoTraffic")
