@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform/game_object.h"
 #include "platform/navigation.h"
@@ -19,11 +20,13 @@ constexpr float kSpawnLift = 0.5f;        // a spawned vehicle stands this high 
 constexpr float kChaseMinDistance = 20;   // chase nodes nearer than this are passed over [m]
 constexpr float kNavSearchRadius = 100;   // pedestrian spawn points snap this far [m]
 constexpr int kIgnoreRaycastLayer = 2;
+// What the player drives keeps spawns this far off (its object's origin, within the clearance
+// radius): a vehicle spawned onto it would shove it away. [Units: m]
+constexpr float kPlayerClearance = 15;
 
-// Traffic vehicles, and what the player drives: a vehicle spawned onto it would shove it away.
-bool Occupies(const Collider& collider) {
+bool Tagged(const Collider& collider, std::string_view tag) {
   for (const Transform* t = &collider.transform(); t; t = t->parent())
-    if (t->gameObject().CompareTag("Vehicle") || t->gameObject().CompareTag("Player")) return true;
+    if (t->gameObject().CompareTag(tag)) return true;
   return false;
 }
 
@@ -162,8 +165,11 @@ void CreateAI::ChaseStep(const AIContoller& traffic) {
 
 bool CreateAI::Clear(Vec3 position) {
   for (const Collider* collider :
-       Physics::Get(world()).OverlapSphere(position, vehicleInstantiateRaduis))
-    if (Occupies(*collider)) return false;
+       Physics::Get(world()).OverlapSphere(position, vehicleInstantiateRaduis)) {
+    if (Tagged(*collider, "Vehicle")) return false;
+    const float distance = glm::length(collider->transform().position() - position);
+    if (distance <= kPlayerClearance && Tagged(*collider, "Player")) return false;
+  }
   return true;
 }
 

@@ -70,12 +70,13 @@ TEST_P(CreateAIClearanceTest, ANodeNearAVehicleGetsNone) {
   EXPECT_EQ(scene.manager().currentVehicles, GetParam().spawns ? 1 : 0);
 }
 
-// The default clearance radius is 70 m; a collider touching the sphere counts. The player's own
-// vehicles keep spawns away as traffic does.
+// The default clearance radius is 70 m; a collider touching the sphere counts. What the player
+// drives keeps spawns 15 m off.
 INSTANTIATE_TEST_SUITE_P(Distances, CreateAIClearanceTest,
                          testing::Values(ClearanceCase{30, false}, ClearanceCase{70.4f, false},
                                          ClearanceCase{70.6f, true}, ClearanceCase{120, true},
-                                         ClearanceCase{30, false, "Player"},
+                                         ClearanceCase{10, false, "Player"},
+                                         ClearanceCase{30, true, "Player"},
                                          ClearanceCase{30, true, "Untagged"}));
 
 TEST(CreateAITest, TwoWayRoadsSplitTheLanesAboutHalfAndHalf) {
