@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <cmath>
 #include <filesystem>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "app/autopilot.h"
 #include "app/game.h"
@@ -15,6 +15,7 @@
 #include "latencies.h"
 #include "platform/log.h"
 #include "platform/traffic.h"
+#include "scratch_dir.h"
 #include "traffic/CreateAI.h"
 #include "traffic/traffic_test_scene.h"
 
@@ -27,29 +28,11 @@ constexpr int kTimedFrames = 600;
 constexpr int kTraffic = 8;  // vehicles, and as many pedestrians
 constexpr int kNodesInRange = 200;
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ark-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-Options LevelOne(const std::string& data_dir) {
+Options LevelOne(const std::filesystem::path& data_dir) {
   Options options;
   options.headless = true;
   options.scene = "GamePlay";
-  options.data_dir = data_dir;
+  options.data_dir = data_dir.string();
   options.content_dir = ARK_CONTENT_DIR;
   options.frame_time = kFrameTime;
   options.seed = 7;
@@ -70,7 +53,7 @@ void BM_TrafficFrame(benchmark::State& state) {
   Log::SetLevel(LogLevel::Error);
   ScratchDir data;
   Game game(LevelOne(data.path()));
-  if (data.path().empty() || !game.Start()) {
+  if (!game.Start()) {
     state.SkipWithError("the gameplay scene did not start (see the error lines)");
     return;
   }
