@@ -148,9 +148,13 @@ ScriptRunner::StepResult ScriptRunner::Execute(const WaitUntil& step) {
   for (long long n = 0;; ++n) {
     const ConditionCheck check = CheckCondition(step.condition, sources);
     if (check.holds) return {};
-    if (time.time() >= target || n == cap)
+    if (time.time() >= target)
       return {false, "expected " + check.expected + " within " + NumberText(step.timeout) +
                          " s but found " + check.found};
+    if (n == cap)
+      return {false, "expected " + check.expected + " within " + std::to_string(cap) +
+                         " frames (time scale " + NumberText(time.timeScale()) + ") but found " +
+                         check.found};
     if (!Frame()) return Stopped();
   }
 }

@@ -315,6 +315,10 @@ place Crate 4 1 -2 90
 }
 
 TEST_F(ScriptRunnerTest, WaitUntilRunsFramesUntilTheConditionHoldsThenStops) {
+  ASSERT_EQ(Run("call Probe ScriptProbe Pause 0\nwait-until active Canvas/Hidden 0.1\n"), 1);
+  EXPECT_EQ(failure,
+            "script probe.script:2: expected Canvas/Hidden to be active within 1200 frames (time "
+            "scale 0) but found it inactive");
   ASSERT_EQ(Run("call Probe ScriptProbe Pause 0.5\nwait-until time-scale 1 2\n"), 1);
   EXPECT_EQ(failure, "script probe.script:2: expected time scale 1 within 2 s but found 0.5");
   EXPECT_NEAR(game->world().time().time(), 2, 1.0 / 60);
