@@ -6,6 +6,7 @@
 //
 // (kind int, float or text; a float is written as the shortest decimal that reads back as it,
 // a non-finite one as a text). Each line is flushed to the operating system as it is written.
+// Deletions are not written.
 
 #include <cstdio>
 #include <memory>
