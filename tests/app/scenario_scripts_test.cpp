@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct ScenarioScript {
   std::string file;
   std::vector<std::string> options;
 };
+
+// Names the script in the test's description.
+void PrintTo(const ScenarioScript& script, std::ostream* out) {
+  *out << std::filesystem::path(script.file).filename().string();
+}
 
 const std::string kScriptsDir = ARK_TEST_SCRIPTS;
 const std::string kResults = std::string(ARK_TEST_FIXTURES) + "/results";
