@@ -1,7 +1,6 @@
 #include "app/script_runner.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "app/autopilot.h"
 #include "app/game.h"
