@@ -330,6 +330,16 @@ TEST_F(ScriptRunnerTest, WaitUntilRunsFramesUntilTheConditionHoldsThenStops) {
   EXPECT_EQ(game->world().time().frameCount(), before + 3);
 }
 
+TEST_F(ScriptRunnerTest, LogMarkStillCountsFromItsLineWhenOlderLinesAreDropped) {
+  log.SetLimit(2);  // keeps the last 2 to 4 lines
+  const std::string warnings =
+      "call Probe ScriptProbe Warn one\nlog-mark\ncall Probe ScriptProbe Warn two\n"
+      "call Probe ScriptProbe Warn three\ncall Probe ScriptProbe Warn four\n"
+      "call Probe ScriptProbe Warn five\n";
+  EXPECT_EQ(Run(warnings + "expect-log-since-mark \"probe warns five\"\n"), 0) << failure;
+  EXPECT_EQ(Run("expect-log-since-mark \"probe warns one\"\n"), 1);
+}
+
 TEST_F(ScriptRunnerTest, ExpectLoadRefusedFailsWhenTheSceneLoads) {
   EXPECT_EQ(Run("expect-load-refused Menu \"x\"\n"), 1);
   EXPECT_EQ(failure,
