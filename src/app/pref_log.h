@@ -1,6 +1,7 @@
 #pragma once
-// --pref-log: one line appended per stored write the store has committed, so a harness that
-// kills the process knows which writes were acknowledged. Each line is a JSON object:
+// --pref-log: one line appended each time the store commits a key's value, so a harness that
+// kills the process knows which writes were acknowledged (a write that failed comes when a
+// later save writes it). Each line is a JSON object:
 //
 //   {"key":"COINSEARNED","kind":"int","value":1750}
 //
