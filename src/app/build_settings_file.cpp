@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <sstream>
+
+#include "kits/ad_simulation_settings.h"
 
 namespace ark {
 namespace {
@@ -27,17 +30,53 @@ constexpr std::array<SettingKey, 7> kKeys = {{
     {"application_id", &BuildSettings::application_id},
 }};
 
-std::string EnvironmentName(std::string_view key) {
-  std::string name = "ARK_";
+std::string EnvironmentName(std::string_view key, std::string name = "ARK_") {
   for (char c : key) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return name;
 }
 
 constexpr const char* kObjectLimitKey = "scene_object_limit";
+constexpr std::string_view kAdsTable = "ads";
 
 bool IsKnownKey(std::string_view key) {
-  return key == kObjectLimitKey || std::any_of(kKeys.begin(), kKeys.end(),
-                                               [&](const SettingKey& k) { return key == k.name; });
+  return key == kObjectLimitKey || key == kAdsTable ||
+         std::any_of(kKeys.begin(), kKeys.end(),
+                     [&](const SettingKey& k) { return key == k.name; });
+}
+
+// A number or text of the [ads] table as the text its setting is read from.
+std::optional<std::string> AdValueText(const toml::node& node) {
+  if (const auto* text = node.as_string()) return text->get();
+  if (const auto* integer = node.as_integer()) return std::to_string(integer->get());
+  if (const auto* real = node.as_floating_point()) {
+    std::ostringstream out;
+    out.precision(std::numeric_limits<double>::max_digits10);
+    out << real->get();
+    return out.str();
+  }
+  return std::nullopt;
+}
+
+void ReadAdsTable(const std::string& where, const toml::table& table, AdSimulation& ads,
+                  std::vector<std::string>& errors) {
+  for (const auto& [name, node] : table) {
+    const std::string key(name.str());
+    const std::optional<std::string> text = AdValueText(node);
+    std::string error = "takes a number or a text";
+    if (!text || !SetAdSimulationValue(ads, key, *text, error))
+      errors.push_back(where + ": [ads] key '" + key + "' " + error + "; the default stays");
+  }
+}
+
+void ReadAdsEnvironment(const EnvironmentLookup& env, AdSimulation& ads,
+                        std::vector<std::string>& errors) {
+  for (std::string_view key : AdSimulationKeys()) {
+    const std::string name = EnvironmentName(key, "ARK_ADS_");
+    std::string error;
+    if (const std::optional<std::string> value = env(name))
+      if (!SetAdSimulationValue(ads, key, *value, error))
+        errors.push_back(name + " " + error + "; the file's value stays");
+  }
 }
 
 // Takes the file's values for the keys the environment does not replace.
@@ -78,6 +117,12 @@ void ReadFile(const std::filesystem::path& file, const std::vector<bool>& replac
       errors.push_back(where + ": key '" + kObjectLimitKey + "' is not a whole number above 0; " +
                        std::to_string(settings.scene_object_limit) + " is used");
   }
+  if (const toml::node* ads = table.get(kAdsTable)) {
+    if (const toml::table* ads_table = ads->as_table())
+      ReadAdsTable(where, *ads_table, settings.ads, errors);
+    else
+      errors.push_back(where + ": key 'ads' is not a table; the ad network keeps its defaults");
+  }
   for (const auto& [name, node] : table)
     if (!IsKnownKey(name.str()))
       errors.push_back(where + ": unknown key '" + std::string(name.str()) + "' is ignored");
@@ -104,6 +149,7 @@ BuildSettings ReadBuildSettings(const std::filesystem::path& file, const Environ
     }
   }
   ReadFile(file, replaced, settings, errors);
+  ReadAdsEnvironment(env, settings.ads, errors);
   return settings;
 }
 

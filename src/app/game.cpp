@@ -6,6 +6,7 @@
 #include "app/autopilot.h"
 #include "app/build_settings_file.h"
 #include "app/stop_signal.h"
+#include "app/stored_value.h"
 #include "app/window_host.h"
 #include "engine/scene/scene_director.h"
 #include "engine/store/save_notice.h"
@@ -54,8 +55,10 @@ bool Game::Start() {
 void Game::SetUp() {
   // The store comes first: components may read stored values in Awake.
   store_ = std::make_unique<SqliteStore>(options_.data_dir);
+  store_->SetWriteListener(store_listener_);
   PlayerPrefs::Install(store_.get());
   StoreLevelChoice(options_.choice);
+  for (const PresetPref& pref : options_.prefs) WriteStoredValue(*store_, pref.key, pref.value);
 
   world_ = std::make_unique<World>();
   world_->random().Seed(ChooseSeed());
@@ -88,8 +91,10 @@ void Game::SetUp() {
 void Game::InstallBuildSettings() const {
   const auto file = std::filesystem::path(options_.content_dir) / "config.toml";
   std::vector<std::string> errors;
-  BuildSettings::Install(ReadBuildSettings(file, ProcessEnvironment(), errors));
+  BuildSettings settings = ReadBuildSettings(file, ProcessEnvironment(), errors);
   for (const std::string& error : errors) Log::Error("build settings: " + error);
+  AdSdk::SetSimulation(settings.ads);
+  BuildSettings::Install(std::move(settings));
 }
 
 std::uint64_t Game::ChooseSeed() const {

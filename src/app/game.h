@@ -2,10 +2,12 @@
 // The running program: the world with its systems, the preference store, the scene director
 // and the frame loop around them.
 //
-// Set-up order (Start): build settings, then the store (components may read values in Awake),
-// then the world and its systems, then the first scene. Teardown runs the other way, so the
-// last OnDestroy hooks can still write to the store.
+// Set-up order (Start): build settings (with the ad network's simulation), then the store and
+// the values stored before start (components may read them in Awake), then the world and its
+// systems, then the first scene. Teardown runs the other way, so the last OnDestroy hooks can
+// still write to the store.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "app/frame_host.h"
 #include "app/frame_stats.h"
 #include "app/options.h"
+#include "platform/prefs.h"
 
 namespace ark {
 
@@ -31,6 +34,10 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
+  /// Called after each stored write the store has committed, from the first one on (the
+  /// level choice and --pref values included); set before Start.
+  using StoreWriteListener = std::function<void(std::string_view key, const StoredValue& value)>;
+  void SetStoreWriteListener(StoreWriteListener listener) { store_listener_ = std::move(listener); }
   /// Builds everything and loads the first scene; false (with an error line) when that scene
   /// cannot be loaded.
   bool Start();
@@ -72,6 +79,7 @@ class Game {
   std::unique_ptr<World> world_;
   SceneDirector* director_ = nullptr;  // owned by the world
   Autopilot* autopilot_ = nullptr;
+  StoreWriteListener store_listener_;
 };
 
 }  // namespace ark

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/stored_value.h"
 #include "engine/store/sqlite_store.h"
 
 namespace ark {
@@ -18,6 +19,22 @@ const CLI::Validator kPositiveFinite(
     },
     "SECONDS>0");
 
+const CLI::Validator kPresetPref(
+    [](std::string& text) -> std::string {
+      std::string error;
+      if (ParsePresetPref(text, error)) return {};
+      return error;
+    },
+    "KEY=KIND:VALUE");
+
+void DescribeStoredValues(CLI::App& app, Options& o, std::vector<std::string>& prefs) {
+  app.add_option("--pref", prefs,
+                 "Store a value before the first scene, as KEY=int|float|text:VALUE (repeatable)")
+      ->check(kPresetPref);
+  app.add_option("--pref-log", o.pref_log,
+                 "Append a line to FILE for every stored write once it is committed");
+}
+
 void DescribeLevelChoice(CLI::App& app, LevelChoice& choice) {
   auto* level = app.add_option("--level", choice.level, "Store challenge level N (1..46) as chosen")
                     ->check(CLI::Range(1, 46));
@@ -26,7 +43,7 @@ void DescribeLevelChoice(CLI::App& app, LevelChoice& choice) {
   app.add_flag("--free", choice.free_roam, "Store free roam as the chosen mode")->excludes(level);
 }
 
-void Describe(CLI::App& app, Options& o, std::string& log_level) {
+void Describe(CLI::App& app, Options& o, std::string& log_level, std::vector<std::string>& prefs) {
   app.add_flag("--headless", o.headless, "Run without a window or audio device");
   app.add_option("--scene", o.scene, "First scene, by name or build index")->capture_default_str();
   app.add_option("--data-dir", o.data_dir, "Directory of the preference store")
@@ -62,6 +79,7 @@ void Describe(CLI::App& app, Options& o, std::string& log_level) {
   app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(320, 7680));
   app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(240, 4320));
   DescribeLevelChoice(app, o.choice);
+  DescribeStoredValues(app, o, prefs);
 }
 
 }  // namespace
@@ -70,8 +88,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   options.data_dir = SqliteStore::DefaultDirectory();
   options.content_dir = ARK_CONTENT_DIR;
   std::string log_level = "info";
+  std::vector<std::string> prefs;
   CLI::App app("Ark Hauler: drive animals to their new homes.", "ark-hauler");
-  Describe(app, options, log_level);
+  Describe(app, options, log_level, prefs);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -81,6 +100,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     return 2;
   }
   options.log_level = log_level == "error" ? LogLevel::Error : LogLevel::Info;
+  std::string ignored;  // each was checked while parsing
+  for (const std::string& pref : prefs) options.prefs.push_back(*ParsePresetPref(pref, ignored));
   return std::nullopt;
 }
 

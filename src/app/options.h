@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/level_choice.h"
+#include "app/script.h"
 #include "platform/log.h"
 
 namespace ark {
@@ -34,6 +36,11 @@ struct Options {
   int height = 720;
   /// Level, vehicle or free roam to store before the first scene opens.
   LevelChoice choice;
+  /// Values to store before the first scene is created, after the level choice, in order
+  /// (--pref, then the script's before-start section).
+  std::vector<PresetPref> prefs;
+  /// File that receives one line per stored write the store has committed; empty: none.
+  std::string pref_log;
   /// Play the current level through the player's inputs (see app/autopilot.h).
   bool autopilot = false;
   /// Game time an autopilot run may take (pauses count), also the default of the script's

@@ -6,6 +6,7 @@
 #include "app/autopilot.h"
 #include "app/game.h"
 #include "app/options.h"
+#include "app/pref_log.h"
 #include "app/script_parser.h"
 #include "app/script_runner.h"
 #include "app/stop_signal.h"
@@ -81,6 +82,15 @@ int RunProgram(int argc, const char* const* argv) {
   Log::SetLevel(options.log_level);
   std::optional<Script> script;
   if (!options.script.empty() && !(script = ReadScript(options.script))) return 2;
+  if (script)
+    options.prefs.insert(options.prefs.end(), script->before_start.begin(),
+                         script->before_start.end());
+  PrefLog pref_log;  // outlives the game, whose teardown may still write
+  std::string error;
+  if (!options.pref_log.empty() && !pref_log.Open(options.pref_log, error)) {
+    std::cerr << "ark-hauler: --pref-log: " << error << '\n';
+    return 2;
+  }
 
   // Scripts may expect any line logged from start-up on, so the capture comes first.
   std::optional<LogCapture> log;
@@ -90,7 +100,12 @@ int RunProgram(int argc, const char* const* argv) {
   }
   InstallStopSignals();
   SetSceneReadStopRequest(StopSignalReceived);
+  const bool log_writes = !options.pref_log.empty();
   Game game(std::move(options));
+  if (log_writes)
+    game.SetStoreWriteListener([&pref_log](std::string_view key, const StoredValue& value) {
+      pref_log.Write(key, value);
+    });
   if (!game.Start()) return 1;
   const int code = RunGame(game, script, log ? &*log : nullptr);
   Finish(game);

@@ -9,12 +9,15 @@
 #include <sstream>
 
 #include "app/parse_number.h"
-#include "app/script_words.h"
+#include "app/script_arguments.h"
+#include "app/script_condition_forms.h"
+#include "app/stored_value.h"
+#include "kits/ad_simulation_settings.h"
 
 namespace ark {
 namespace {
 
-using Words = std::vector<ScriptWord>;
+using Words = ScriptWords;
 using namespace script;
 
 // Builds the action of one command from its arguments; false with `error` set when an
@@ -26,24 +29,11 @@ struct CommandForm {
   std::string_view usage;
   std::size_t min_args;
   std::size_t max_args;
-  Builder build;
+  Builder build;  // nullptr: a section marker (before-start, start), handled by the parser
 };
 
-// The longest time a script may wait or hold: a week.
-constexpr double kMaxScriptSeconds = 7 * 24 * 3600;
 // The largest script file read: far above any real script, far below a mistaken device.
 constexpr off_t kMaxScriptBytes = 4 << 20;
-
-bool Seconds(const ScriptWord& word, double& seconds, std::string& error) {
-  const auto value = ParseNumber<double>(word.text);
-  if (value && *value >= 0 && *value <= kMaxScriptSeconds) {
-    seconds = *value;
-    return true;
-  }
-  error = "needs a number of seconds (0 to " + std::to_string(static_cast<int>(kMaxScriptSeconds)) +
-          "), not '" + word.text + "'";
-  return false;
-}
 
 // The whole of a regular file of at most kMaxScriptBytes; a device or a FIFO would never end.
 bool ReadScriptText(const std::string& file, std::string& text, std::string& error) {
@@ -65,16 +55,6 @@ bool ReadScriptText(const std::string& file, std::string& text, std::string& err
   return error.empty();
 }
 
-bool KeyName(const ScriptWord& word, Key& key, std::string& error) {
-  if (const auto found = KeyFromName(word.text)) {
-    key = *found;
-    return true;
-  }
-  error =
-      "does not know the key '" + word.text + "' (keys are named like W, Space, LeftShift, Up, 1)";
-  return false;
-}
-
 bool BuildLoad(const Words& a, Action& action, std::string&) {
   action = Load{a[0].text};
   return true;
@@ -92,15 +72,40 @@ bool BuildFrames(const Words& a, Action& action, std::string& error) {
 
 bool BuildWait(const Words& a, Action& action, std::string& error) {
   Wait wait{};
-  if (!Seconds(a[0], wait.seconds, error)) return false;
+  if (!ReadSeconds(a[0], wait.seconds, error)) return false;
   action = wait;
   return true;
 }
 
 bool BuildWaitReal(const Words& a, Action& action, std::string& error) {
   WaitReal wait{};
-  if (!Seconds(a[0], wait.seconds, error)) return false;
+  if (!ReadSeconds(a[0], wait.seconds, error)) return false;
   action = wait;
+  return true;
+}
+
+// The condition named by the first word, from the words after it.
+bool BuildCondition(const Words& words, Condition& condition, std::string& error) {
+  const ConditionForm* form = FindConditionForm(words[0].text);
+  if (!form) {
+    error = "needs a condition (" + ConditionNames() + "), not '" + words[0].text + "'";
+    return false;
+  }
+  const Words args(words.begin() + 1, words.end());
+  if (args.size() < form->min_args || args.size() > form->max_args) {
+    error = "condition '" + std::string(form->name) + "' was given " + std::to_string(args.size()) +
+            " arguments; write " + std::string(form->name) + " " + std::string(form->usage);
+    return false;
+  }
+  return form->build(args, condition, error);
+}
+
+bool BuildWaitUntil(const Words& a, Action& action, std::string& error) {
+  WaitUntil wait{{}, 0};
+  if (!ReadPositiveSeconds(a.back(), "a timeout", wait.timeout, error) ||
+      !BuildCondition(Words(a.begin(), a.end() - 1), wait.condition, error))
+    return false;
+  action = std::move(wait);
   return true;
 }
 
@@ -140,62 +145,65 @@ bool BuildCall(const Words& a, Action& action, std::string&) {
 
 bool BuildKeyDown(const Words& a, Action& action, std::string& error) {
   KeyDown down{};
-  if (!KeyName(a[0], down.key, error)) return false;
+  if (!ReadKey(a[0], down.key, error)) return false;
   action = down;
   return true;
 }
 
 bool BuildHold(const Words& a, Action& action, std::string& error) {
   Hold hold{};
-  if (!KeyName(a[0], hold.key, error) || !Seconds(a[1], hold.seconds, error)) return false;
+  if (!ReadKey(a[0], hold.key, error) || !ReadSeconds(a[1], hold.seconds, error)) return false;
   action = hold;
   return true;
 }
 
-// The value of `text` as the named kind of stored value; empty `error` when it fits.
-std::optional<PrefValue> PrefOfKind(const std::string& kind, const std::string& text,
-                                    std::string& error) {
-  if (kind == "text") return text;
-  if (kind == "int") {
-    if (const auto value = ParseInt32(text)) return *value;
-    error = "needs a 32-bit integer for kind int, not '" + text + "'";
-  } else if (kind == "float") {
-    if (const auto value = ParseFloat(text)) return *value;
-    error = "needs a finite number for kind float, not '" + text + "'";
-  } else {
-    error = "needs the kind int, float or text, not '" + kind + "'";
+bool BuildPlace(const Words& a, Action& action, std::string& error) {
+  Place place{a[0].text, 0, 0, 0, std::nullopt};
+  float* const coordinates[] = {&place.x, &place.y, &place.z};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto value = ParseFloat(a[i + 1].text);
+    if (!value) {
+      error = "needs a finite number for " + std::string("XYZ").substr(i, 1) + ", not '" +
+              a[i + 1].text + "'";
+      return false;
+    }
+    *coordinates[i] = *value;
   }
-  return std::nullopt;
+  if (a.size() == 5) {
+    place.yaw = ParseFloat(a[4].text);
+    if (!place.yaw) {
+      error = "needs a finite number of degrees for YAW, not '" + a[4].text + "'";
+      return false;
+    }
+  }
+  action = std::move(place);
+  return true;
 }
 
 bool BuildSetPref(const Words& a, Action& action, std::string& error) {
-  std::optional<PrefValue> value = PrefOfKind(a[1].text, a[2].text, error);
+  std::optional<PrefValue> value = ParseStoredValue(a[1].text, a[2].text, error);
   if (!value) return false;
   action = SetPref{a[0].text, std::move(*value)};
   return true;
 }
 
-bool BuildExpectPref(const Words& a, Action& action, std::string&) {
-  action = ExpectPref{a[0].text, a[1].text};
+bool BuildExpectLoadRefused(const Words& a, Action& action, std::string&) {
+  action = ExpectLoadRefused{a[0].text, a[1].text};
   return true;
 }
 
-bool BuildExpectActive(const Words& a, Action& action, std::string& error) {
-  if (a[1].text != "true" && a[1].text != "false") {
-    error = "needs true or false, not '" + a[1].text + "'";
+bool BuildLogMark(const Words&, Action& action, std::string&) {
+  action = LogMark{};
+  return true;
+}
+
+bool BuildAdSimulation(const Words& a, Action& action, std::string& error) {
+  AdSimulation scratch;
+  if (!SetAdSimulationValue(scratch, a[0].text, a[1].text, error)) {
+    error = "setting '" + a[0].text + "' " + error;
     return false;
   }
-  action = ExpectActive{a[0].text, a[1].text == "true"};
-  return true;
-}
-
-bool BuildExpectText(const Words& a, Action& action, std::string&) {
-  action = ExpectText{a[0].text, a[1].text};
-  return true;
-}
-
-bool BuildExpectLog(const Words& a, Action& action, std::string&) {
-  action = ExpectLog{a[0].text};
+  action = AdSimulationSet{a[0].text, a[1].text};
   return true;
 }
 
@@ -218,11 +226,7 @@ bool BuildAutoplay(const Words& a, Action& action, std::string& error) {
   Autoplay autoplay;
   if (!a.empty()) {
     double seconds = 0;
-    if (!Seconds(a[0], seconds, error)) return false;
-    if (seconds <= 0) {
-      error = "needs a timeout above 0 seconds, not '" + a[0].text + "'";
-      return false;
-    }
+    if (!ReadPositiveSeconds(a[0], "a timeout", seconds, error)) return false;
     autoplay.timeout = seconds;
   }
   action = autoplay;
@@ -231,35 +235,42 @@ bool BuildAutoplay(const Words& a, Action& action, std::string& error) {
 
 bool BuildAutoplayFor(const Words& a, Action& action, std::string& error) {
   double seconds = 0;
-  if (!Seconds(a[0], seconds, error)) return false;
-  if (seconds <= 0) {
-    error = "needs a time above 0 seconds, not '" + a[0].text + "'";
-    return false;
-  }
+  if (!ReadPositiveSeconds(a[0], "a time", seconds, error)) return false;
   action = AutoplayFor{seconds};
   return true;
 }
 
-constexpr std::array<CommandForm, 18> kForms = {{
+constexpr std::size_t kAnyCount = 64;
+
+constexpr std::array<CommandForm, 21> kForms = {{
+    // flow
+    {"before-start", "before-start", 0, 0, nullptr},
+    {"start", "start", 0, 0, nullptr},
     {"load", "load SCENE", 1, 1, BuildLoad},
     {"frames", "frames N", 1, 1, BuildFrames},
     {"wait", "wait SECONDS", 1, 1, BuildWait},
     {"wait-real", "wait-real SECONDS", 1, 1, BuildWaitReal},
+    {"wait-until", "wait-until CONDITION TIMEOUT", 2, kAnyCount, BuildWaitUntil},
+    {"quit", "quit", 0, 0, BuildQuit},
+    {"autoplay", "autoplay [TIMEOUT]", 0, 1, BuildAutoplay},
+    {"autoplay-for", "autoplay-for SECONDS", 1, 1, BuildAutoplayFor},
+    // input
     {"press", "press OBJECT_PATH", 1, 1, BuildPress},
     {"call", "call OBJECT_PATH COMPONENT OPERATION [ARG]", 3, 4, BuildCall},
     {"key-down", "key-down KEY", 1, 1, BuildKeyDown},
     {"hold", "hold KEY SECONDS", 2, 2, BuildHold},
+    {"place", "place OBJECT_PATH X Y Z [YAW]", 4, 5, BuildPlace},
+    // expectations beyond the conditions (expect-CONDITION)
+    {"expect-load-refused", "expect-load-refused SCENE \"TEXT\"", 2, 2, BuildExpectLoadRefused},
+    {"log-mark", "log-mark", 0, 0, BuildLogMark},
+    // stored values, ads, output
     {"set-pref", "set-pref KEY int|float|text VALUE", 3, 3, BuildSetPref},
-    {"expect-pref", "expect-pref KEY VALUE", 2, 2, BuildExpectPref},
-    {"expect-active", "expect-active OBJECT_PATH true|false", 2, 2, BuildExpectActive},
-    {"expect-text", "expect-text OBJECT_PATH \"TEXT\"", 2, 2, BuildExpectText},
-    {"expect-log", "expect-log \"TEXT\"", 1, 1, BuildExpectLog},
+    {"ad-simulation", "ad-simulation KEY VALUE", 2, 2, BuildAdSimulation},
     {"screenshot", "screenshot FILE", 1, 1, BuildScreenshot},
     {"dump", "dump FILE", 1, 1, BuildDump},
-    {"quit", "quit", 0, 0, BuildQuit},
-    {"autoplay", "autoplay [TIMEOUT]", 0, 1, BuildAutoplay},
-    {"autoplay-for", "autoplay-for SECONDS", 1, 1, BuildAutoplayFor},
 }};
+
+constexpr std::string_view kExpectPrefix = "expect-";
 
 const CommandForm* FindForm(std::string_view name) {
   for (const CommandForm& form : kForms)
@@ -271,34 +282,103 @@ std::string KnownCommands() {
   std::string names;
   for (const CommandForm& form : kForms)
     names += (names.empty() ? "" : ", ") + std::string(form.name);
+  for (std::string_view condition : ConditionFormNames())
+    names += ", " + std::string(kExpectPrefix) + std::string(condition);
   return names;
 }
 
+// expect-CONDITION ARGS: the condition checked once.
+bool ParseExpectation(const Words& words, const ConditionForm& form, Action& action,
+                      std::string& error) {
+  const std::string name = std::string(kExpectPrefix) + std::string(form.name);
+  const Words args(words.begin() + 1, words.end());
+  if (args.size() < form.min_args || args.size() > form.max_args) {
+    error = "'" + name + "' was given " + std::to_string(args.size()) + " arguments; write " +
+            name + " " + std::string(form.usage);
+    return false;
+  }
+  Expect expect;
+  if (!form.build(args, expect.condition, error)) {
+    error = "'" + name + "' " + error;
+    return false;
+  }
+  action = std::move(expect);
+  return true;
+}
+
 // The action of one non-empty line; false with `error` set when the line is malformed.
-bool ParseLine(const Words& words, Action& action, std::string& error) {
-  const CommandForm* form = FindForm(words[0].text);
+// `section` receives the name of a section marker instead of an action.
+bool ParseLine(const Words& words, Action& action, std::string_view& section, std::string& error) {
+  const std::string& name = words[0].text;
+  if (name.rfind(kExpectPrefix, 0) == 0)
+    if (const ConditionForm* condition = FindConditionForm(name.substr(kExpectPrefix.size())))
+      return ParseExpectation(words, *condition, action, error);
+  const CommandForm* form = FindForm(name);
   if (!form) {
-    error = "unknown command '" + words[0].text + "' (commands: " + KnownCommands() + ")";
+    error = "unknown command '" + name + "' (commands: " + KnownCommands() + ")";
     return false;
   }
   const Words args(words.begin() + 1, words.end());
   if (args.size() < form->min_args || args.size() > form->max_args) {
-    error = "'" + std::string(form->name) + "' was given " + std::to_string(args.size()) +
-            " arguments; write " + std::string(form->usage);
+    error = "'" + name + "' was given " + std::to_string(args.size()) + " arguments; write " +
+            std::string(form->usage);
     return false;
   }
+  if (!form->build) {
+    section = form->name;
+    return true;
+  }
   if (form->build(args, action, error)) return true;
-  error = "'" + std::string(form->name) + "' " + error;
+  error = "'" + name + "' " + error;
   return false;
+}
+
+// Where the parser stands with regard to the before-start section.
+struct SectionState {
+  int opened_at = 0;  // line of before-start; 0 = none
+  bool open = false;
+  bool any_command = false;
+};
+
+// Files one parsed line under the commands or the before-start section; false with `error` set when
+// it stands where it may not.
+bool FileLine(int number, Action&& action, std::string_view section, SectionState& state,
+              Script& script, std::string& error) {
+  if (section == "before-start") {
+    const bool misplaced = state.opened_at || state.any_command;
+    // Opened even when misplaced, so that its start line is not reported too.
+    state.opened_at = number;
+    state.open = true;
+    if (misplaced) error = "'before-start' must be the first command and come once";
+    return !misplaced;
+  } else if (section == "start") {
+    if (!state.open) {
+      error = "'start' ends a before-start section, but none is open";
+      return false;
+    }
+    state.open = false;
+  } else if (state.open) {
+    const auto* set = std::get_if<SetPref>(&action);
+    if (!set) {
+      error = "only set-pref lines may stand between before-start and start";
+      return false;
+    }
+    script.before_start.push_back({set->key, set->value});
+  } else {
+    state.any_command = true;
+    script.commands.push_back({number, std::move(action)});
+  }
+  return true;
 }
 
 }  // namespace
 
 Script ParseScript(std::string_view text, std::string file, std::vector<ScriptError>& errors) {
-  Script script{std::move(file), {}};
+  Script script{std::move(file), {}, {}};
   std::istringstream lines{std::string(text)};
   std::string line;
   Words words;
+  SectionState state;
   for (int number = 1; std::getline(lines, line); ++number) {
     std::string error;
     if (!SplitScriptLine(line, words, error)) {
@@ -307,12 +387,13 @@ Script ParseScript(std::string_view text, std::string file, std::vector<ScriptEr
     }
     if (words.empty()) continue;
     Action action;
-    if (ParseLine(words, action, error)) {
-      script.commands.push_back({number, std::move(action)});
-    } else {
+    std::string_view section;
+    if (!ParseLine(words, action, section, error) ||
+        !FileLine(number, std::move(action), section, state, script, error))
       errors.push_back({number, error});
-    }
   }
+  if (state.open)
+    errors.push_back({state.opened_at, "the before-start section opened here has no start line"});
   return script;
 }
 
@@ -321,7 +402,7 @@ Script LoadScript(const std::string& file, std::vector<ScriptError>& errors) {
   std::string error;
   if (!ReadScriptText(file, text, error)) {
     errors.push_back({0, error});
-    return Script{file, {}};
+    return Script{file, {}, {}};
   }
   return ParseScript(text, file, errors);
 }

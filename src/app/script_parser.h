@@ -5,16 +5,19 @@
 // spaces (write \" for a quote and \\ for a backslash inside it); '#' at the start of a word
 // begins a comment to the end of the line; blank lines are ignored.
 //
+//   before-start ... start (set-pref lines only; first in the file)
 //   load SCENE                     frames N                  wait SECONDS
-//   wait-real SECONDS              press OBJECT_PATH         key-down KEY
-//   call OBJECT_PATH COMPONENT OPERATION [ARG]               hold KEY SECONDS
-//   set-pref KEY int|float|text VALUE                        expect-pref KEY VALUE
-//   expect-active OBJECT_PATH true|false                     expect-text OBJECT_PATH "TEXT"
-//   expect-log "TEXT"              screenshot FILE           dump FILE
+//   wait-real SECONDS              wait-until CONDITION TIMEOUT
 //   quit                           autoplay [TIMEOUT]        autoplay-for SECONDS
+//   press OBJECT_PATH              key-down KEY              hold KEY SECONDS
+//   call OBJECT_PATH COMPONENT OPERATION [ARG]               place OBJECT_PATH X Y Z [YAW]
+//   expect-CONDITION               expect-load-refused SCENE "TEXT"          log-mark
+//   set-pref KEY int|float|text VALUE                        ad-simulation KEY VALUE
+//   screenshot FILE                dump FILE
 //
-// ARG of `call` is an integer (5), a float (0.5), true or false, an object path after '@'
-// (@Canvas/Menu), or else text; a quoted ARG is always text.
+// CONDITION is one of the forms of script_condition_forms.h (active PATH, text PATH "TEXT",
+// pref KEY OP VALUE, ...). ARG of `call` is an integer (5), a float (0.5), true or false, an
+// object path after '@' (@Canvas/Menu), or else text; a quoted ARG is always text.
 
 #include <string>
 #include <string_view>

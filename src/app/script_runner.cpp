@@ -1,18 +1,23 @@
 #include "app/script_runner.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "app/autopilot.h"
 #include "app/game.h"
+#include "app/script_arguments.h"
+#include "app/script_conditions.h"
+#include "app/script_field.h"
 #include "app/script_parser.h"
 #include "app/state_dump.h"
 #include "app/stored_value.h"
+#include "kits/ad_simulation_settings.h"
+#include "platform/ad_sdk.h"
 #include "platform/button.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
-#include "platform/text.h"
+#include "platform/scenes.h"
 #include "platform/time.h"
 #include "platform/world.h"
 
@@ -34,23 +39,6 @@ std::string StopMessage(Game::StopReason reason) {
       break;
   }
   return "the run stopped during this step";
-}
-
-std::string Number(double value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
-}
-
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
-
-// The component on `object` whose registered type is, or derives from, `type`.
-Component* FindComponent(const GameObject& object, const TypeInfo& type) {
-  for (const auto& c : object.components())
-    if (const TypeInfo* own = c->type(); own && own->IsA(type)) return c.get();
-  return nullptr;
 }
 
 // The argument as the operation takes it; nullopt with `error` set when it cannot be.
@@ -142,12 +130,32 @@ ScriptRunner::StepResult ScriptRunner::Execute(const Wait& step) {
   const long long cap = WaitFrameCap(step.seconds, game_.nominalFrameTime());
   for (long long n = 0; time.time() < target; ++n) {
     if (n == cap)
-      return {false, "expected " + Number(step.seconds) + " s of game time to pass within " +
-                         std::to_string(cap) + " frames but found " + Number(time.time() - start) +
-                         " s passed (time scale " + Number(time.timeScale()) + ")"};
+      return {false, "expected " + NumberText(step.seconds) + " s of game time to pass within " +
+                         std::to_string(cap) + " frames but found " +
+                         NumberText(time.time() - start) + " s passed (time scale " +
+                         NumberText(time.timeScale()) + ")"};
     if (!Frame()) return Stopped();
   }
   return {};
+}
+
+ScriptRunner::StepResult ScriptRunner::Execute(const WaitUntil& step) {
+  Time& time = game_.world().time();
+  const double target = time.time() + step.timeout - kClockTolerance;
+  const long long cap = WaitFrameCap(step.timeout, game_.nominalFrameTime());
+  const ConditionSources sources{game_, log_, log_mark_};
+  for (long long n = 0;; ++n) {
+    const ConditionCheck check = CheckCondition(step.condition, sources);
+    if (check.holds) return {};
+    if (time.time() >= target)
+      return {false, "expected " + check.expected + " within " + NumberText(step.timeout) +
+                         " s but found " + check.found};
+    if (n == cap)
+      return {false, "expected " + check.expected + " within " + std::to_string(cap) +
+                         " frames (time scale " + NumberText(time.timeScale()) + ") but found " +
+                         check.found};
+    if (!Frame()) return Stopped();
+  }
 }
 
 ScriptRunner::StepResult ScriptRunner::Execute(const WaitReal& step) {
@@ -171,7 +179,7 @@ ScriptRunner::StepResult ScriptRunner::Execute(const Call& step) {
   if (!object) return {false, "expected an object at " + step.path + " but found none"};
   const TypeInfo* type = Registry::Instance().Find(step.component);
   if (!type) return {false, "expected a component type " + step.component + " but found none"};
-  Component* component = FindComponent(*object, *type);
+  Component* component = FindRegisteredComponent(*object, *type);
   if (!component)
     return {false, "expected a " + step.component + " on " + step.path + " but found none"};
   const OperationInfo* op = type->FindOperation(step.operation);
@@ -206,55 +214,57 @@ ScriptRunner::StepResult ScriptRunner::Execute(const Hold& step) {
   return {};
 }
 
-ScriptRunner::StepResult ScriptRunner::Execute(const SetPref& step) {
-  KeyValueStore& store = game_.store();
-  std::visit(
-      [&](const auto& value) {
-        using V = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<V, std::int32_t>)
-          store.SetInt(step.key, value);
-        else if constexpr (std::is_same_v<V, float>)
-          store.SetFloat(step.key, value);
-        else
-          store.SetString(step.key, value);
-      },
-      step.value);
+ScriptRunner::StepResult ScriptRunner::Execute(const Place& step) {
+  GameObject* object = game_.world().FindIncludingInactive(step.path);
+  if (!object) return {false, "expected an object at " + step.path + " but found none"};
+  Transform& transform = object->transform();
+  transform.SetPosition({step.x, step.y, step.z});
+  if (step.yaw) transform.SetRotation(EulerToQuat({0, *step.yaw, 0}));
+  if (Rigidbody* body = object->GetComponent<Rigidbody>()) {
+    body->SetVelocity({0, 0, 0});
+    body->SetAngularVelocity({0, 0, 0});
+    body->WakeUp();
+  }
   return {};
 }
 
-ScriptRunner::StepResult ScriptRunner::Execute(const ExpectPref& step) {
-  const auto stored = ReadStoredValue(game_.store(), step.key);
-  if (!stored)
-    return {false, "expected " + step.key + " = " + step.expected + " but found no value"};
-  if (StoredValueMatches(*stored, step.expected)) return {};
-  return {false, "expected " + step.key + " = " + step.expected + " but found " +
-                     DescribeStoredValue(*stored)};
+ScriptRunner::StepResult ScriptRunner::Execute(const SetPref& step) {
+  WriteStoredValue(game_.store(), step.key, step.value);
+  return {};
 }
 
-ScriptRunner::StepResult ScriptRunner::Execute(const ExpectActive& step) {
-  const GameObject* object = game_.world().FindIncludingInactive(step.path);
-  const char* wanted = step.active ? "active" : "inactive";
-  if (!object)
-    return {false, "expected " + step.path + " to be " + wanted + " but found no such object"};
-  if (object->activeInHierarchy() == step.active) return {};
-  return {false, "expected " + step.path + " to be " + wanted + " but found it " +
-                     (step.active ? "inactive" : "active")};
+ScriptRunner::StepResult ScriptRunner::Execute(const Expect& step) {
+  const ConditionCheck check = CheckCondition(step.condition, {game_, log_, log_mark_});
+  if (check.holds) return {};
+  return {false, "expected " + check.expected + " but found " + check.found};
 }
 
-ScriptRunner::StepResult ScriptRunner::Execute(const ExpectText& step) {
-  const GameObject* object = game_.world().FindIncludingInactive(step.path);
-  if (!object) return {false, "expected an object at " + step.path + " but found none"};
-  const Text* text = object->GetComponent<Text>();
-  if (!text) return {false, "expected a Text on " + step.path + " but found none"};
-  if (text->text == step.text) return {};
-  return {false, "expected " + step.path + " to read " + Quoted(step.text) + " but found " +
-                     Quoted(text->text)};
+ScriptRunner::StepResult ScriptRunner::Execute(const ExpectLoadRefused& step) {
+  const std::string open = game_.world().scenes().activeSceneName();
+  std::string error;
+  if (game_.LoadScene(step.scene, error))
+    return {false, "expected scene " + step.scene + " to be refused but found it loaded"};
+  if (game_.world().scenes().activeSceneName() != open)
+    return {false, "expected scene " + open + " to stay open but found " +
+                       game_.world().scenes().activeSceneName()};
+  if (error.find(step.fragment) != std::string::npos) return {};
+  return {false, "expected the refusal of " + step.scene + " to say " + Quoted(step.fragment) +
+                     " but found " + Quoted(error)};
 }
 
-ScriptRunner::StepResult ScriptRunner::Execute(const ExpectLog& step) {
-  if (log_.Contains(step.fragment)) return {};
-  return {false, "expected a log line containing " + Quoted(step.fragment) +
-                     " but found none among " + std::to_string(log_.Lines().size()) + " lines"};
+ScriptRunner::StepResult ScriptRunner::Execute(const LogMark&) {
+  log_mark_ = log_.written();
+  return {};
+}
+
+ScriptRunner::StepResult ScriptRunner::Execute(const AdSimulationSet& step) {
+  AdSimulation simulation = AdSdk::simulation();
+  std::string error;
+  if (SetAdSimulationValue(simulation, step.key, step.value, error) &&
+      AdSdk::SetSimulation(simulation))
+    return {};
+  return {false, "expected the ad network to take " + step.key + " " + step.value +
+                     " but found it refused (see the log)" + (error.empty() ? "" : ": " + error)};
 }
 
 ScriptRunner::StepResult ScriptRunner::Execute(const Screenshot& step) {
@@ -298,7 +308,7 @@ ScriptRunner::StepResult ScriptRunner::Execute(const AutoplayFor& step) {
   if (!RunAutopilot(step.seconds, outcome, report)) return Stopped();
   if (outcome != AutopilotOutcome::Failed) return {};
   return {false,
-          "expected the level to go on for " + Number(step.seconds) + " s but found " + report};
+          "expected the level to go on for " + NumberText(step.seconds) + " s but found " + report};
 }
 
 }  // namespace ark

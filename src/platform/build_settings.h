@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/ad_sdk.h"
+
 namespace ark {
 
 struct BuildSettings {
@@ -25,6 +27,8 @@ struct BuildSettings {
   /// The most objects one scene may hold, templates' objects included; a larger scene is
   /// refused rather than filling memory.
   int scene_object_limit = 200000;
+  /// How the simulated ad network behaves (the [ads] table); the host hands it to AdSdk.
+  AdSimulation ads;
 
   /// The installed settings; all empty until the host installs them.
   static const BuildSettings& Current();

@@ -52,6 +52,8 @@ class LogCapture : public LogSink {
   void SetLimit(std::size_t lines) { limit_ = lines; }
 
   const std::vector<Line>& Lines() const { return lines_; }
+  /// Lines captured so far, dropped ones included: Lines() holds the last of them.
+  std::size_t written() const { return written_; }
   bool Contains(std::string_view fragment) const;
   bool ContainsError(std::string_view fragment) const;
   void Clear() { lines_.clear(); }
@@ -61,6 +63,7 @@ class LogCapture : public LogSink {
   LogSink* previous_ = nullptr;
   bool pass_through_ = false;
   std::size_t limit_ = 0;
+  std::size_t written_ = 0;
 };
 
 }  // namespace ark

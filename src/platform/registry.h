@@ -61,6 +61,8 @@ struct FieldInfo {
   /// ComponentRef only: sets the field (or the whole list) to the given components, each of
   /// which passes `is_target` (nullptr for none).
   std::function<void(void*, const std::vector<Component*>&)> set_components;
+  /// ComponentRef, not a list: the referenced component, or nullptr.
+  std::function<Component*(const void*)> get_component;
 };
 
 enum class ArgKind { None, Bool, Int, Float, String, Object };
@@ -290,6 +292,10 @@ class TypeBuilder {
         handles.clear();
         for (Component* c : targets) handles.push_back(handle(c));
       };
+      if (!field.list)
+        field.get_component = [](const void* p) -> Component* {
+          return static_cast<const Handle<Target>*>(p)->get();
+        };
     } else if constexpr (registry_detail::IsAsset<V>::value) {
       field.kind = FieldKind::Asset;
       field.assign_assets = [list = field.list](void* p, const std::vector<std::string>& names,

@@ -44,6 +44,54 @@ TEST(BuildSettingsFile, ShippedConfigurationHasEveryKeyAndADevelopmentAdKey) {
     EXPECT_FALSE(value->empty());
 }
 
+TEST(BuildSettingsFile, ShippedAdsTableStatesTheSimulationDefaults) {
+  std::vector<std::string> errors;
+  const BuildSettings s = ReadBuildSettings(std::filesystem::path(ARK_CONTENT_DIR) / "config.toml",
+                                            FakeEnvironment({}), errors);
+  const AdSimulation defaults;
+  EXPECT_EQ(s.ads.load_seconds, defaults.load_seconds);
+  EXPECT_EQ(s.ads.video_seconds, defaults.video_seconds);
+  EXPECT_EQ(s.ads.fill_rate, defaults.fill_rate);
+  EXPECT_EQ(s.ads.reward_order, defaults.reward_order);
+  EXPECT_EQ(s.ads.revenue, defaults.revenue);
+}
+
+TEST(BuildSettingsFile, AdsTableAndItsVariablesSetTheSimulationAndBadValuesKeepTheDefault) {
+  TempDir dir;
+  const auto file =
+      WriteFile(dir,
+                "ad_sdk_key = \"k\"\nrewarded_unit_id = \"u\"\ndeveloper_id = \"d\"\n"
+                "store_url_prefix = \"s\"\nprivacy_policy_url = \"p\"\n"
+                "world_clock_url = \"w\"\napplication_id = \"a\"\n"
+                "[ads]\nload_seconds = 2\nload_pattern = \"--+\"\nvideo_seconds = 0.5\n"
+                "reward_order = \"hidden-then-reward\"\nfill_rate = 3\n"
+                "latency = 1\ndisplay_pattern = [1]\n");
+  std::vector<std::string> errors;
+  const BuildSettings s = ReadBuildSettings(file,
+                                            FakeEnvironment({{"ARK_ADS_VIDEO_SECONDS", "1.5"},
+                                                             {"ARK_ADS_DISPLAY_PATTERN", "+-"},
+                                                             {"ARK_ADS_SEED", "-4"}}),
+                                            errors);
+  EXPECT_EQ(s.ads.load_seconds, 2.0f);
+  EXPECT_EQ(s.ads.load_pattern, "--+");
+  EXPECT_EQ(s.ads.video_seconds, 1.5f);  // the variable wins over the file
+  EXPECT_EQ(s.ads.display_pattern, "+-");
+  EXPECT_EQ(s.ads.reward_order, RewardOrder::HiddenThenReward);
+  EXPECT_EQ(s.ads.fill_rate, AdSimulation{}.fill_rate);
+  EXPECT_EQ(s.ads.seed, AdSimulation{}.seed);
+  const std::string all = Joined(errors);
+  ASSERT_EQ(errors.size(), 4u) << all;
+  EXPECT_NE(all.find("[ads] key 'fill_rate' takes a share from 0 to 1, not '3'; the default stays"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("[ads] key 'latency' is not a setting of the ad network"), std::string::npos);
+  EXPECT_NE(all.find("[ads] key 'display_pattern' takes a number or a text"), std::string::npos);
+  EXPECT_NE(all.find("ARK_ADS_SEED takes a whole number from 0 to 4294967295, not '-4'; the "
+                     "file's value stays"),
+            std::string::npos)
+      << all;
+}
+
 TEST(BuildSettingsFile, EnvironmentReplacesKeysEvenWhenTheFileLacksThem) {
   TempDir dir;
   const auto file = WriteFile(dir, "ad_sdk_key = \"from-file\"\napplication_id = \"com.file\"\n");

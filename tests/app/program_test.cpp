@@ -55,6 +55,10 @@ TEST_F(ProgramTest, HelpListsTheOptionsAndABadOptionPrintsUsageWithCode2) {
                                               {"--frames", "-3"},
                                               {"--log-level", "loud"},
                                               {"--frames", "5", "--script", "/dev/null"},
+                                              {"--pref", "coins"},
+                                              {"--pref", "=int:5"},
+                                              {"--pref", "coins=bool:1"},
+                                              {"--pref", "coins=int:many"},
                                               {"--script", "/nonexistent/scenario.txt"}}) {
     const Outcome outcome = Run(bad);
     EXPECT_EQ(outcome.exit_code, 2) << bad[0];
@@ -102,6 +106,54 @@ TEST_F(ProgramTest, StoredValuesSurviveARestartAndAMalformedScriptRunsNothing) {
   EXPECT_NE(wrong.err.find("script " + file + ":2: expected coins = 251 but found 250 (int)\n"),
             std::string::npos)
       << wrong.err;
+}
+
+TEST_F(ProgramTest, PrefLogAppendsOneLinePerCommittedWriteAndNoneForValuesKeptInMemory) {
+  const std::string log = (out.path() / "acknowledged.jsonl").string();
+  const std::string file = (scripts.path() / "writes.txt").string();
+  std::ofstream(file) << "set-pref name text \"Ann \\\"the\\\" Lee\"\nset-pref volume float 0.1\n"
+                         "expect-pref coins 5\n";
+  const std::vector<std::string> run = {"--headless", "--content-dir", Fixtures(),    "--script",
+                                        file,         "--pref",        "coins=int:5", "--pref-log",
+                                        log};
+  std::vector<std::string> args = run;
+  args.insert(args.end(), {"--data-dir", DataDir()});
+  const Outcome first = Run(args);
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  const std::string lines =
+      "{\"key\":\"coins\",\"kind\":\"int\",\"value\":5}\n"
+      "{\"key\":\"name\",\"kind\":\"text\",\"value\":\"Ann \\\"the\\\" Lee\"}\n"
+      "{\"key\":\"volume\",\"kind\":\"float\",\"value\":0.1}\n";
+  EXPECT_EQ(ReadAll(log), lines);
+
+  // A data directory that cannot hold the store: values live in memory, nothing is acknowledged.
+  const std::string not_a_directory = (data.path() / "plain-file").string();
+  std::ofstream(not_a_directory) << "x";
+  args = run;
+  args.insert(args.end(), {"--data-dir", not_a_directory});
+  const Outcome in_memory = Run(args);
+  ASSERT_EQ(in_memory.exit_code, 0) << in_memory.err;
+  EXPECT_EQ(ReadAll(log), lines);  // appended to, never truncated: nothing new
+
+  const Outcome unwritable = Run({"--headless", "--content-dir", Fixtures(), "--data-dir",
+                                  DataDir(), "--frames", "1", "--pref-log", "/nonexistent/log"});
+  EXPECT_EQ(unwritable.exit_code, 2);
+  EXPECT_NE(unwritable.err.find("--pref-log: cannot open /nonexistent/log for appending"),
+            std::string::npos)
+      << unwritable.err;
+}
+
+TEST_F(ProgramTest, AdsVariablesReplaceTheConfigurationAndBadOnesAreReported) {
+  const std::string file = (scripts.path() / "ads.txt").string();
+  std::ofstream(file) << "wait-until log info \"failed to load\" 5\n"
+                         "expect-log error \"ARK_ADS_VIDEO_SECONDS takes seconds (above 0)\"\n";
+  setenv("ARK_ADS_LOAD_PATTERN", "-", 1);
+  setenv("ARK_ADS_VIDEO_SECONDS", "0", 1);
+  const Outcome outcome = Run({"--headless", "--data-dir", DataDir(), "--scene", "GamePlay",
+                               "--level", "1", "--script", file});
+  unsetenv("ARK_ADS_LOAD_PATTERN");
+  unsetenv("ARK_ADS_VIDEO_SECONDS");
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
 }
 
 TEST_F(ProgramTest, TerminateSignalEndsAnEndlessRunWithCode0) {

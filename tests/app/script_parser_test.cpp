@@ -22,6 +22,12 @@ Script ParseClean(const std::string& text) {
   return parsed;
 }
 
+// The condition of an expectation.
+template <class C>
+const C& Condition(const ScriptCommand& command) {
+  return std::get<C>(std::get<Expect>(command.action).condition);
+}
+
 TEST(ScriptWords, QuotesKeepSpacesAndEscapesAndCommentsEndTheLine) {
   std::vector<ScriptWord> words;
   std::string error;
@@ -86,14 +92,62 @@ autoplay-for 12.5
   EXPECT_EQ(std::get<SetPref>(s.commands[8].action).value, PrefValue(std::int32_t{-7}));
   EXPECT_EQ(std::get<SetPref>(s.commands[9].action).value, PrefValue(0.5f));
   EXPECT_EQ(std::get<SetPref>(s.commands[10].action).value, PrefValue(std::string("Ann Lee")));
-  EXPECT_EQ(std::get<ExpectPref>(s.commands[11].action).expected, "-7");
-  EXPECT_FALSE(std::get<ExpectActive>(s.commands[12].action).active);
-  EXPECT_EQ(std::get<ExpectText>(s.commands[13].action).text, "Ark Hauler");
-  EXPECT_EQ(std::get<ExpectLog>(s.commands[14].action).fragment, "scene loaded");
+  EXPECT_EQ(Condition<PrefIs>(s.commands[11]).expected, "-7");
+  EXPECT_FALSE(Condition<ActiveIs>(s.commands[12]).active);
+  EXPECT_EQ(Condition<TextIs>(s.commands[13]).text, "Ark Hauler");
+  EXPECT_EQ(Condition<LogCount>(s.commands[14]).fragment, "scene loaded");
   EXPECT_EQ(std::get<Screenshot>(s.commands[15].action).file, "out.png");
   EXPECT_EQ(std::get<Dump>(s.commands[16].action).file, "state.json");
   EXPECT_TRUE(std::holds_alternative<Quit>(s.commands[17].action));
   EXPECT_DOUBLE_EQ(std::get<AutoplayFor>(s.commands[18].action).seconds, 12.5);
+}
+
+TEST(ScriptParser, ConditionsReadTheirFormsKeywordsOnlyWhenBare) {
+  const Script s = ParseClean(R"(wait-until inactive HUD/Panel 2.5
+expect-text A not prefix "Daisy"
+expect-text A length <= 12
+expect-text A "prefix"
+expect-text A not "contains"
+expect-pref coins >= 1000
+expect-log error "refused"
+expect-log "error"
+expect-log-count info "opened" == 2
+expect-no-log "crash"
+expect-log-since-mark "saved"
+expect-field Truck Rigidbody mass 1200 0.5
+expect-animator Truck/Door DoorOpen true
+expect-time-scale 0
+place Truck 1 2.5 -3 90
+ad-simulation load_pattern "--+"
+)");
+  ASSERT_EQ(s.commands.size(), 16u);
+  const auto& wait = std::get<WaitUntil>(s.commands[0].action);
+  EXPECT_DOUBLE_EQ(wait.timeout, 2.5);
+  EXPECT_FALSE(std::get<ActiveIs>(wait.condition).active);
+  const auto& prefix = Condition<TextIs>(s.commands[1]);
+  EXPECT_TRUE(prefix.negated);
+  EXPECT_EQ(prefix.form, TextIs::Form::Prefix);
+  EXPECT_EQ(prefix.text, "Daisy");
+  EXPECT_EQ(Condition<TextIs>(s.commands[2]).op, CompareOp::LessEqual);
+  EXPECT_EQ(Condition<TextIs>(s.commands[2]).length, 12);
+  EXPECT_EQ(Condition<TextIs>(s.commands[3]).text, "prefix");  // one word: the text itself
+  EXPECT_TRUE(Condition<TextIs>(s.commands[4]).negated);
+  EXPECT_EQ(Condition<TextIs>(s.commands[4]).text, "contains");  // quoted: not a keyword
+  EXPECT_EQ(Condition<PrefIs>(s.commands[5]).op, CompareOp::GreaterEqual);
+  EXPECT_EQ(Condition<LogCount>(s.commands[6]).level, LogLevel::Error);
+  EXPECT_FALSE(Condition<LogCount>(s.commands[7]).level.has_value());
+  const auto& count = Condition<LogCount>(s.commands[8]);
+  EXPECT_EQ(count.level, LogLevel::Info);
+  EXPECT_EQ(count.count, 2);
+  EXPECT_EQ(Condition<LogCount>(s.commands[9]).count, 0);
+  EXPECT_TRUE(Condition<LogCount>(s.commands[10]).since_mark);
+  EXPECT_EQ(Condition<FieldIs>(s.commands[11]).tolerance, 0.5);
+  EXPECT_EQ(Condition<AnimatorIs>(s.commands[12]).expected, "true");
+  EXPECT_EQ(Condition<TimeScaleIs>(s.commands[13]).scale, 0);
+  const auto& place = std::get<Place>(s.commands[14].action);
+  EXPECT_FLOAT_EQ(place.z, -3);
+  EXPECT_EQ(place.yaw, 90.0f);
+  EXPECT_EQ(std::get<AdSimulationSet>(s.commands[15].action).value, "--+");
 }
 
 TEST(ScriptParser, CallArgumentKindFollowsItsForm) {
@@ -152,7 +206,7 @@ TEST(ScriptParser, MalformedLinesAreEachReportedWithTheirLineNumber) {
       {"set-pref coins float 1e40", "finite number"},
       {"set-pref coins bool 1", "kind int, float or text, not 'bool'"},
       {"expect-active Canvas yes", "true or false, not 'yes'"},
-      {"expect-text Canvas/Title", "write expect-text OBJECT_PATH \"TEXT\""},
+      {"expect-text Canvas/Title", "write expect-text PATH [not] [prefix|contains] \"TEXT\""},
       {"call A B", "write call OBJECT_PATH COMPONENT OPERATION [ARG]"},
       {"call A B Op 1 2", "'call' was given 5 arguments"},
       {"quit now", "'quit' was given 1 arguments"},
@@ -160,6 +214,52 @@ TEST(ScriptParser, MalformedLinesAreEachReportedWithTheirLineNumber) {
       {"autoplay-for 0", "'autoplay-for' needs a time above 0 seconds, not '0'"},
       {"autoplay-for later", "number of seconds (0 to 604800), not 'later'"},
       {"expect-log \"open", "quote opened here is not closed"},
+      // wait-until
+      {"wait-until active Canvas",
+       "'wait-until' needs a number of seconds (0 to 604800), not 'Canvas'"},
+      {"wait-until active Canvas 0", "needs a timeout above 0 seconds, not '0'"},
+      {"wait-until flying Canvas 5", "needs a condition (active, inactive, text, pref"},
+      {"wait-until inactive A B 5",
+       "condition 'inactive' was given 2 arguments; write inactive PATH"},
+      {"wait-until pref coins < many 5", "needs a finite number, not 'many'"},
+      // expectations
+      {"expect-inactive", "'expect-inactive' was given 0 arguments; write expect-inactive PATH"},
+      {"expect-text A prefix a b", "needs TEXT, prefix TEXT, contains TEXT or length OP N"},
+      {"expect-text A length 5", "needs TEXT, prefix TEXT, contains TEXT or length OP N"},
+      {"expect-text A length ~ 5", "needs a comparison (== != < <= > >=), not '~'"},
+      {"expect-text A not length < -1", "needs a whole number (0 or more), not '-1'"},
+      {"expect-pref coins about 5", "needs a comparison (== != < <= > >=), not 'about'"},
+      {"expect-pref coins >= lots", "'expect-pref' needs a finite number, not 'lots'"},
+      {"expect-no-pref", "write expect-no-pref KEY"},
+      {"expect-field A Rigidbody mass",
+       "write expect-field PATH COMPONENT FIELD VALUE [TOLERANCE]"},
+      {"expect-field A Rigidbody mass 5 -1", "needs a tolerance of 0 or more, not '-1'"},
+      {"expect-animator A Open maybe", "needs true, false or a number, not 'maybe'"},
+      {"expect-animator A Speed 1 x", "needs a tolerance of 0 or more, not 'x'"},
+      {"expect-time-scale fast", "'expect-time-scale' needs a finite number, not 'fast'"},
+      {"expect-time-scale -1", "needs a time scale of 0 or more, not '-1'"},
+      {"expect-log warning \"x\"", "needs the level error or info before the text, not 'warning'"},
+      {"expect-log-since-mark", "write expect-log-since-mark [error|info] \"TEXT\""},
+      {"expect-no-log error a b", "'expect-no-log' was given 3 arguments"},
+      {"expect-log-count \"x\" 3", "write expect-log-count [error|info] \"TEXT\" OP N"},
+      {"expect-log-count \"x\" = 3", "needs a comparison (== != < <= > >=), not '='"},
+      {"expect-log-count error \"x\" == two", "needs a whole number (0 or more), not 'two'"},
+      {"expect-load-refused Atlantis", "write expect-load-refused SCENE \"TEXT\""},
+      {"log-mark now", "'log-mark' was given 1 arguments; write log-mark"},
+      // place
+      {"place Truck 1 2", "write place OBJECT_PATH X Y Z [YAW]"},
+      {"place Truck 1 up 3", "'place' needs a finite number for Y, not 'up'"},
+      {"place Truck 1 2 3 north", "needs a finite number of degrees for YAW, not 'north'"},
+      // ads
+      {"ad-simulation load_seconds", "write ad-simulation KEY VALUE"},
+      {"ad-simulation latency 2", "setting 'latency' is not a setting of the ad network"},
+      {"ad-simulation load_seconds -1", "setting 'load_seconds' takes seconds (0 or more)"},
+      {"ad-simulation fill_rate 2", "takes a share from 0 to 1, not '2'"},
+      {"ad-simulation load_pattern +x", "takes '+' and '-' only"},
+      {"ad-simulation video_seconds 0", "takes seconds (above 0), not '0'"},
+      {"ad-simulation reward_order random", "takes reward-then-hidden or hidden-then-reward"},
+      // sections
+      {"start", "'start' ends a before-start section, but none is open"},
   };
   for (const Case& c : cases) {
     // A good line before the bad one, so the number reported is the bad line's own.
@@ -170,6 +270,37 @@ TEST(ScriptParser, MalformedLinesAreEachReportedWithTheirLineNumber) {
     EXPECT_NE(errors[0].message.find(c.message), std::string::npos)
         << c.line << " gave: " << errors[0].message;
     EXPECT_EQ(s.commands.size(), 1u) << c.line;
+  }
+}
+
+TEST(ScriptParser, BeforeStartHoldsOnlyStoredValuesAndMustBeClosed) {
+  const Script s = ParseClean(
+      "# values first\nbefore-start\nset-pref coins int 5\nset-pref name text Ann\nstart\n"
+      "expect-pref coins 5\n");
+  ASSERT_EQ(s.before_start.size(), 2u);
+  EXPECT_EQ(s.before_start[0].key, "coins");
+  EXPECT_EQ(s.before_start[1].value, PrefValue(std::string("Ann")));
+  ASSERT_EQ(s.commands.size(), 1u);
+  EXPECT_EQ(s.commands[0].line, 6);
+
+  struct Case {
+    const char* script;
+    int line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"before-start\nframes 1\nstart\n", 2,
+       "only set-pref lines may stand between before-start and start"},
+      {"\nbefore-start\nset-pref coins int 5\n", 2,
+       "the before-start section opened here has no start line"},
+      {"before-start\nstart\nbefore-start\nstart\n", 3, "must be the first command"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptError> errors;
+    ParseScript(c.script, "f", errors);
+    ASSERT_EQ(errors.size(), 1u) << c.script;
+    EXPECT_EQ(errors[0].line, c.line) << c.script;
+    EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
   }
 }
 

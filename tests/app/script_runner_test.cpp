@@ -21,13 +21,17 @@ namespace ark {
 class ScriptProbe : public Component {
  public:
   int presses = 0;
+  float speed = 0;
+  bool armed = false;
   std::string label;
   Handle<GameObject> followed;
   int space_down_frames = 0;
   int space_up_frames = 0;
   int w_held_frames = 0;
+  int updates = 0;
 
   void Update() override {
+    ++updates;
     if (input().GetKeyDown(Key::Space)) ++space_down_frames;
     if (input().GetKeyUp(Key::Space)) ++space_up_frames;
     if (input().GetKey(Key::W)) ++w_held_frames;
@@ -36,12 +40,22 @@ class ScriptProbe : public Component {
   void SetLabel(std::string text) { label = std::move(text); }
   void Follow(GameObject* object) { followed = object; }
   void Pause(float scale) { time().SetTimeScale(scale); }
+  void Arm() { armed = true; }
+  void Warn(std::string text) { Log::Error("probe warns " + text); }
   void Announce(std::string text) { Log::Info("probe says " + text); }
   void Quit() { Application::Quit(); }
 };
 
 ARK_REGISTER_COMPONENT(ScriptProbe, {
+  t.Field("presses", &ScriptProbe::presses);
+  t.Field("speed", &ScriptProbe::speed);
+  t.Field("armed", &ScriptProbe::armed);
+  t.Field("label", &ScriptProbe::label);
+  t.Field("followed", &ScriptProbe::followed);
+  t.Field("updates", &ScriptProbe::updates);
   t.Op("Count", &ScriptProbe::Count);
+  t.Op("Arm", &ScriptProbe::Arm);
+  t.Op("Warn", &ScriptProbe::Warn);
   t.Op("SetLabel", &ScriptProbe::SetLabel);
   t.Op("Follow", &ScriptProbe::Follow);
   t.Op("Pause", &ScriptProbe::Pause);
@@ -184,6 +198,64 @@ TEST_F(ScriptRunnerTest, FirstFailedStepEndsTheRunWithItsLineAndWhatWasFound) {
        "expected an object at Nowhere for the argument but found none"},
       {"load Atlantis", 1, "expected scene Atlantis to load but found: "},
       {"dump /nonexistent-dir/state.json", 1, "cannot write /nonexistent-dir/state.json"},
+      // conditions, as expectations and as waits
+      {"expect-inactive Canvas/Title", 1,
+       "expected Canvas/Title to be inactive but found it active"},
+      {"wait-until active Canvas/Hidden 0.1", 1,
+       "expected Canvas/Hidden to be active within 0.1 s but found it inactive"},
+      {"expect-text Canvas/Title not contains \"Hauler\"", 1,
+       "expected Canvas/Title not to contain \"Hauler\" but found \"Ark Hauler\""},
+      {"expect-text Canvas/Title prefix \"Hauler\"", 1,
+       "expected Canvas/Title to start with \"Hauler\" but found \"Ark Hauler\""},
+      {"expect-text Canvas/Title length > 10", 1,
+       "expected the text of Canvas/Title to be > 10 characters long but found 10 characters "
+       "(\"Ark Hauler\")"},
+      {"wait-until text Canvas/Play \"x\" 1", 1,
+       "expected a Text on Canvas/Play within 1 s but found none"},
+      {"set-pref coins int 5\nexpect-pref coins > 5", 2, "expected coins > 5 but found 5 (int)"},
+      {"set-pref coins int 5\nexpect-pref coins != 5", 2, "expected coins != 5 but found 5 (int)"},
+      {"set-pref name text Ann\nexpect-pref name < 3", 2,
+       "expected name < 3 but found \"Ann\" (text)"},
+      {"wait-until pref coins >= 1 0.5", 1, "expected coins >= 1 within 0.5 s but found no value"},
+      {"set-pref coins int 5\nexpect-no-pref coins", 2,
+       "expected no value under coins but found 5 (int)"},
+      {"expect-field Probe ScriptProbe speed 2", 1,
+       "expected Probe ScriptProbe.speed = 2 but found 1.5"},
+      {"expect-field Probe ScriptProbe speed 2 0.25", 1,
+       "expected Probe ScriptProbe.speed = 2 within 0.25 but found 1.5"},
+      {"expect-field Probe ScriptProbe armed true", 1,
+       "expected Probe ScriptProbe.armed = true but found false"},
+      {"expect-field Probe ScriptProbe label \"x\"", 1,
+       "expected Probe ScriptProbe.label = x but found \"\""},
+      {"expect-field Probe ScriptProbe followed @Canvas/Title", 1,
+       "expected Probe ScriptProbe.followed = @Canvas/Title but found none"},
+      {"expect-field Door Animator motion Rotation", 1,
+       "expected Door Animator.motion = Rotation but found None"},
+      {"expect-field Door Animator parameters Speed", 1, "found a list"},
+      {"expect-field Probe ScriptProbe wings 2", 1,
+       "expected a field wings of ScriptProbe but found none"},
+      {"expect-field Probe Ghost speed 2", 1, "expected a component type Ghost but found none"},
+      {"expect-field Door ScriptProbe speed 2", 1, "expected a ScriptProbe on Door but found none"},
+      {"wait-until field Probe ScriptProbe presses 1 0.2", 1,
+       "expected Probe ScriptProbe.presses = 1 within 0.2 s but found 0"},
+      {"expect-animator Door Open true", 1, "expected Door Animator Open = true but found false"},
+      {"expect-animator Door Speed 1", 1, "expected Door Animator Speed = 1 but found 0"},
+      {"expect-animator Door Fly true", 1,
+       "expected a parameter Fly of the Animator on Door but found none"},
+      {"expect-animator Probe Open true", 1, "expected an Animator on Probe but found none"},
+      {"expect-time-scale 0.5", 1, "expected time scale 0.5 but found 1"},
+      {"call Probe ScriptProbe Announce hi\nexpect-log error \"probe says hi\"", 2,
+       "expected an error line containing \"probe says hi\" but found none among "},
+      {"log-mark\nexpect-log-since-mark \"probe says\"", 2,
+       "expected a log line containing \"probe says\" since the log mark but found none among 0 "
+       "lines since the log mark"},
+      {"call Probe ScriptProbe Warn twice\nexpect-no-log \"probe warns\"", 2,
+       "expected no log line containing \"probe warns\" but found "},
+      {"expect-log-count info \"probe warns\" >= 2", 1,
+       "expected >= 2 info lines containing \"probe warns\" but found 0 among "},
+      {"expect-load-refused Atlantis \"the moon\"", 1,
+       "expected the refusal of Atlantis to say \"the moon\" but found \""},
+      {"place Nowhere 1 2 3", 1, "expected an object at Nowhere but found none"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -194,6 +266,84 @@ TEST_F(ScriptRunnerTest, FirstFailedStepEndsTheRunWithItsLineAndWhatWasFound) {
     game->store().DeleteAll();
   }
   EXPECT_EQ(probe().presses, 0);
+}
+
+TEST_F(ScriptRunnerTest, NewConditionsHoldOnTheSceneAndWaitUntilEndsAtTheFirstFrameTheyDo) {
+  const int code = Run(R"(expect-text Canvas/Title prefix "Ark"
+expect-text Canvas/Title contains "Haul"
+expect-text Canvas/Title not "Ark"
+expect-text Canvas/Title length == 10
+expect-field Probe ScriptProbe speed 1.5
+expect-field Probe ScriptProbe speed 1.6 0.2
+expect-field Probe ScriptProbe followed none
+call Probe ScriptProbe Follow @Canvas/Hidden
+expect-field Probe ScriptProbe followed @Canvas/Hidden
+expect-field Door Animator motion None
+expect-animator Door Open false
+expect-animator Door Speed 0
+expect-time-scale 1
+set-pref coins int 250
+expect-pref coins >= 250
+expect-pref coins < 250.5
+expect-pref coins != 7
+expect-no-pref gems
+call Probe ScriptProbe Warn once
+log-mark
+expect-no-log "probe warns twice"
+expect-log error "probe warns once"
+expect-log-count "probe warns" == 1
+call Probe ScriptProbe Warn again
+expect-log-since-mark error "probe warns again"
+expect-log-count error "probe warns" == 2
+wait-until field Probe ScriptProbe armed false 1
+call Probe ScriptProbe Arm
+wait-until field Probe ScriptProbe armed true 1
+expect-load-refused Atlantis "Atlantis"
+place Crate 4 1 -2 90
+)");
+  ASSERT_EQ(code, 0) << failure;
+  EXPECT_EQ(game->world().time().frameCount(), 0);  // each wait held before its first frame
+  EXPECT_EQ(game->world().scenes().activeSceneName(), "Probe");
+  GameObject& crate = *game->world().Find("Crate");
+  EXPECT_NEAR(crate.transform().position().x, 4, 1e-5);
+  EXPECT_NEAR(crate.transform().eulerAngles().y, 90, 1e-3);
+  ASSERT_EQ(Run("frames 3\n"), 0);
+  // Taken as a jump by the physics: a few steps of falling from the new place.
+  EXPECT_NEAR(crate.transform().position().x, 4, 1e-4);
+  EXPECT_GT(crate.transform().position().y, 0.9);
+  EXPECT_LT(crate.transform().position().y, 1.0);
+}
+
+TEST_F(ScriptRunnerTest, WaitUntilRunsFramesUntilTheConditionHoldsThenStops) {
+  ASSERT_EQ(Run("call Probe ScriptProbe Pause 0\nwait-until active Canvas/Hidden 0.1\n"), 1);
+  EXPECT_EQ(failure,
+            "script probe.script:2: expected Canvas/Hidden to be active within 1200 frames (time "
+            "scale 0) but found it inactive");
+  ASSERT_EQ(Run("call Probe ScriptProbe Pause 0.5\nwait-until time-scale 1 2\n"), 1);
+  EXPECT_EQ(failure, "script probe.script:2: expected time scale 1 within 2 s but found 0.5");
+  EXPECT_NEAR(game->world().time().time(), 2, 1.0 / 60);
+  const long long before = game->world().time().frameCount();
+  ASSERT_EQ(Run("call Probe ScriptProbe Pause 1\nwait-until field Probe ScriptProbe updates " +
+                std::to_string(before + 3) + " 1\n"),
+            0)
+      << failure;
+  EXPECT_EQ(game->world().time().frameCount(), before + 3);
+}
+
+TEST_F(ScriptRunnerTest, LogMarkStillCountsFromItsLineWhenOlderLinesAreDropped) {
+  log.SetLimit(2);  // keeps the last 2 to 4 lines
+  const std::string warnings =
+      "call Probe ScriptProbe Warn one\nlog-mark\ncall Probe ScriptProbe Warn two\n"
+      "call Probe ScriptProbe Warn three\ncall Probe ScriptProbe Warn four\n"
+      "call Probe ScriptProbe Warn five\n";
+  EXPECT_EQ(Run(warnings + "expect-log-since-mark \"probe warns five\"\n"), 0) << failure;
+  EXPECT_EQ(Run("expect-log-since-mark \"probe warns one\"\n"), 1);
+}
+
+TEST_F(ScriptRunnerTest, ExpectLoadRefusedFailsWhenTheSceneLoads) {
+  EXPECT_EQ(Run("expect-load-refused Menu \"x\"\n"), 1);
+  EXPECT_EQ(failure,
+            "script probe.script:1: expected scene Menu to be refused but found it loaded");
 }
 
 TEST_F(ScriptRunnerTest, AutoplayForPlaysItsTimeThroughPausesAndPassesWithoutALevel) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/script_arguments.h"
 #include "engine/store/sqlite_store.h"
 #include "platform/log.h"
 #include "support/temp_dir.h"
@@ -54,6 +55,46 @@ TEST(StoredValue, WrittenValueIsComparedByTheStoredKind) {
   for (const Case& c : cases)
     EXPECT_EQ(StoredValueMatches(c.stored, c.written), c.matches)
         << DescribeStoredValue(c.stored) << " vs " << c.written;
+}
+
+TEST(StoredValue, OrderingComparesNumbersAndNeverHoldsForTexts) {
+  using script::CompareOp;
+  using script::PrefValue;
+  struct Case {
+    PrefValue stored;
+    CompareOp op;
+    const char* written;
+    bool holds;
+  };
+  const Case cases[] = {
+      {std::int32_t{5}, CompareOp::Less, "5.5", true},
+      {std::int32_t{5}, CompareOp::GreaterEqual, "5", true},
+      {std::int32_t{5}, CompareOp::Greater, "5", false},
+      {0.25f, CompareOp::LessEqual, "0.25", true},
+      {std::int32_t{5}, CompareOp::NotEqual, "5.0", true},  // != is the negation of ==
+      {std::string("b"), CompareOp::Greater, "a", false},
+      {std::string("b"), CompareOp::NotEqual, "a", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StoredValueCompares(c.stored, c.op, c.written), c.holds)
+        << DescribeStoredValue(c.stored) << " " << CompareOpText(c.op) << " " << c.written;
+}
+
+TEST(StoredValue, PresetPrefSplitsAtTheFirstEqualsAndTheKindAtTheNextColon) {
+  std::string error;
+  const auto coins = ParsePresetPref("COINSEARNED=int:1000", error);
+  ASSERT_TRUE(coins) << error;
+  EXPECT_EQ(coins->key, "COINSEARNED");
+  EXPECT_EQ(coins->value, script::PrefValue(std::int32_t{1000}));
+  const auto text = ParsePresetPref("a:b=text:x=y:z", error);
+  ASSERT_TRUE(text) << error;
+  EXPECT_EQ(text->key, "a:b");
+  EXPECT_EQ(text->value, script::PrefValue(std::string("x=y:z")));
+  const auto empty = ParsePresetPref("name=text:", error);
+  ASSERT_TRUE(empty) << error;
+  EXPECT_EQ(empty->value, script::PrefValue(std::string()));
+  for (const char* bad : {"coins", "=int:5", "coins=int", "coins=int:", "coins=real:1"})
+    EXPECT_FALSE(ParsePresetPref(bad, error)) << bad;
 }
 
 }  // namespace

@@ -248,7 +248,9 @@ INSTANTIATE_TEST_SUITE_P(GameplayScene, LevelSetUpTest,
 
 // Level 1 end to end: the cow rides on the truck's bed, the truck parks at the zoo, the cow
 // walks out into its pen and the level completes.
-TEST_F(GameplaySceneTest, FirstLevelPlaysThrough) {
+// The whole of level 1 is played by tests/scripts/level1_placed.script; this checks where the
+// loaded cow stands, which a script cannot see.
+TEST_F(GameplaySceneTest, LoadedCowStandsOnTheBedBehindTheCab) {
   LevelManager& manager = Play(1, 1);
   CloseObjectivePanel();
   GameObject& truck = *manager.SelectedPlayer;
@@ -262,18 +264,6 @@ TEST_F(GameplaySceneTest, FirstLevelPlaysThrough) {
   EXPECT_LT(on_bed.z, 1.2f) << "behind the cab";
   EXPECT_GT(on_bed.z, -3.3f) << "in front of the tailgate";
   EXPECT_EQ(manager.CurrentLevelProperties->currentobjective, 1);
-
-  CloseObjectivePanel();
-  GameObject& spot = FindIn<ParkVehicle>(CurrentObjective(manager))->gameObject();
-  MoveInto(truck, spot);
-  Frames(static_cast<int>(3.0f / kStep));
-  EXPECT_EQ(manager.CurrentLevelProperties->currentobjective, 2);
-
-  CloseObjectivePanel();
-  Frames(10);  // the cow gets its body back and the walking controls
-  MoveInto(cow, FindIn<ParkAnimal>(CurrentObjective(manager))->gameObject());
-  EXPECT_TRUE(manager.CurrentLevelProperties->CheckComplete());
-  EXPECT_TRUE(UiManagetObjective::instance->Complete->activeSelf());
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ void LogCapture::Write(LogLevel level, std::string_view line) {
   if (limit_ > 0 && lines_.size() >= 2 * limit_)
     lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(limit_));
   lines_.push_back({level, std::string(line)});
+  ++written_;
   if (pass_through_) previous_->Write(level, line);
 }
 

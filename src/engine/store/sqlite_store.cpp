@@ -486,7 +486,9 @@ bool SqliteStore::Save(std::string_view key) {
   } else {
     BindText(statement, 3, std::get<std::string>(value));
   }
-  return Run(statement);
+  if (!Run(statement)) return false;
+  if (write_listener_) write_listener_(key, value);
+  return true;
 }
 
 // Steps a write statement, its own transaction.

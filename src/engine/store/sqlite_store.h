@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -49,6 +50,11 @@ class SqliteStore : public KeyValueStore {
   /// False when values live in memory only and are lost when the store closes.
   bool persistent() const { return db_ != nullptr; }
   std::size_t UnsavedCount() const override { return unsaved_.size() + (wipe_unsaved_ ? 1 : 0); }
+
+  /// Called each time a key's value is committed to the file (for a write saved late, when
+  /// it is saved, with the value it then has), never for a value kept in memory only.
+  using WriteListener = std::function<void(std::string_view key, const StoredValue& value)>;
+  void SetWriteListener(WriteListener listener) { write_listener_ = std::move(listener); }
 
   std::int32_t GetInt(std::string_view key, std::int32_t default_value) const override;
   float GetFloat(std::string_view key, float default_value) const override;
@@ -115,6 +121,7 @@ class SqliteStore : public KeyValueStore {
   // Keys changed in memory whose change is not in the file, and a wipe of all keys not in it.
   std::set<std::string, std::less<>> unsaved_;
   bool wipe_unsaved_ = false;
+  WriteListener write_listener_;
   // Declared before the statements, so that they are finalised before it closes.
   std::unique_ptr<sqlite3, DatabaseCloser> db_;
   Statement upsert_;

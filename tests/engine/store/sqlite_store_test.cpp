@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -360,6 +361,26 @@ TEST(SqliteStore, FailedWritesAreWrittenAgainWithTheNextWriteThatWorks) {
   for (int i = 0; i < 100; ++i) EXPECT_EQ(reopened.GetInt("coins" + std::to_string(i), -1), i);
   EXPECT_FALSE(reopened.HasKey("COINSEARNED"));
   EXPECT_EQ(reopened.GetString("Mode", ""), "free");
+}
+
+TEST(SqliteStore, TheWriteListenerHearsOfAValueOnlyOnceItIsInTheFile) {
+  TempDir dir;
+  SqliteStore store(dir.path());
+  std::vector<std::pair<std::string, ark::StoredValue>> heard;
+  store.SetWriteListener(
+      [&](std::string_view key, const ark::StoredValue& value) { heard.emplace_back(key, value); });
+  store.SetInt("COINSEARNED", 1);
+  {
+    LogCapture log;
+    ScopedFileSizeLimit full_disk(fs::file_size(dir.path() / "prefs.sqlite3-wal"));
+    for (int i = 0; i < 50; ++i) store.SetInt("coins", i);
+    ASSERT_EQ(store.UnsavedCount(), 1u);
+  }
+  store.SetString("Mode", "free");
+  const std::vector<std::pair<std::string, ark::StoredValue>> expected = {
+      {"COINSEARNED", 1}, {"Mode", std::string("free")}, {"coins", 49}};
+  std::sort(heard.begin() + 1, heard.end());  // the late ones in the store's order
+  EXPECT_EQ(heard, expected);
 }
 
 TEST(SqliteStore, AFailedWipeIsDoneAgainWithTheNextWriteThatWorks) {
