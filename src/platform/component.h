@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/component_class.h"
 #include "platform/handle.h"
 #include "platform/time.h"
 
@@ -86,8 +87,12 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;  // OnEnable has run and OnDisable has not run since
   bool destroyed_ = false;
-  bool held_ = false;           // created while the world holds lifecycle hooks
-  std::size_t live_index_ = 0;  // position in the world's live list while live
+  bool held_ = false;                      // created while the world holds lifecycle hooks
+  std::size_t live_index_ = 0;             // position in the world's live list while live
+  const ComponentClass* class_ = nullptr;  // set when attached
+  std::uint64_t serial_ = 0;               // attach order in the world, for finding in order
+  std::size_t class_index_ = 0;            // position in the world's list of its class
+  std::size_t class_live_index_ = 0;       // position in the world's live list of its class
 };
 
 }  // namespace ark

@@ -53,14 +53,14 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyed_) return typed;
+      if (!c->destroyed_ && c->class_->Is<T>(*c)) return static_cast<T*>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_)
-      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyed_) found.push_back(typed);
+      if (!c->destroyed_ && c->class_->Is<T>(*c)) found.push_back(static_cast<T*>(c.get()));
     return found;
   }
   /// This object first, then its descendants depth-first; inactive ones only when asked.
@@ -95,7 +95,8 @@ class GameObject : public Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& found, bool include_inactive) const {
     if (!include_inactive && !activeInHierarchy()) return;
-    for (T* c : GetComponents<T>()) found.push_back(c);
+    for (const auto& c : components_)
+      if (!c->destroyed_ && c->class_->Is<T>(*c)) found.push_back(static_cast<T*>(c.get()));
     for (Transform* child : transform_.children())
       child->gameObject().CollectInChildren(found, include_inactive);
   }

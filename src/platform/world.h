@@ -67,18 +67,38 @@ class World {
   GameObject* FindIncludingInactive(std::string_view name_or_path) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// The first T in attach order (scene file order for loaded scenes).
   template <class T>
   T* FindObjectOfType(bool include_inactive = false) const {
-    for (GameObject* root : roots())
-      if (T* found = root->GetComponentInChildren<T>(include_inactive)) return found;
-    return nullptr;
+    Component* first = nullptr;
+    ForEachAttached<T>(include_inactive, [&](Component& c) {
+      if (!first || c.serial_ < first->serial_) first = &c;
+    });
+    return static_cast<T*>(first);
   }
+  /// Every T in attach order; inactive objects' ones only when asked.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool include_inactive = false) const {
-    std::vector<T*> found;
-    for (GameObject* root : roots())
-      for (T* c : root->GetComponentsInChildren<T>(include_inactive)) found.push_back(c);
-    return found;
+    std::vector<Component*> found;
+    ForEachAttached<T>(include_inactive, [&](Component& c) { found.push_back(&c); });
+    SortByAttachOrder(found);
+    std::vector<T*> typed;
+    typed.reserve(found.size());
+    for (Component* c : found) typed.push_back(static_cast<T*>(c));
+    return typed;
+  }
+  /// Calls `visit(T&)` for every live (active and enabled) T: the systems' way to reach what
+  /// they draw or play without walking the scene. Ones that go live during the visit are
+  /// visited too.
+  template <class T, class F>
+  void ForEachLive(F&& visit) const {
+    const std::size_t key = TypeKey<T>();
+    const std::size_t count = ClassesOf(key).size();
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t index = key_classes_[key].classes[k];
+      for (std::size_t i = 0; i < classes_[index].live.size(); ++i)
+        if (Component* c = classes_[index].live[i]) visit(static_cast<T&>(*c));
+    }
   }
 
   /// While held, new objects and components wait for their Awake/OnEnable until the last
@@ -104,9 +124,17 @@ class World {
   WorldSystem& AddSystem(std::unique_ptr<WorldSystem> system);
   template <class T>
   T* GetSystem() const {
+    const std::size_t key = SystemKey<T>();
+    if (key < system_cache_.size() && system_cache_[key].system)
+      return static_cast<T*>(system_cache_[key].system);
+    if (key < system_cache_.size() && system_cache_[key].searched == systems_.size())
+      return nullptr;
+    T* found = nullptr;
     for (const auto& s : systems_)
-      if (auto* typed = dynamic_cast<T*>(s.get())) return typed;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    if (system_cache_.size() <= key) system_cache_.resize(key + 1);
+    system_cache_[key] = {found, systems_.size()};
+    return found;
   }
 
   /// Moves a root object into or out of the set kept across scene loads.
@@ -133,6 +161,40 @@ class World {
     double due_time;  // scaled time; 0 = this frame
   };
 
+  // The components of one concrete class in this world.
+  struct ClassLists {
+    const ComponentClass* type = nullptr;
+    std::vector<Component*> attached;  // not destroyed; any order
+    std::vector<Component*> live;      // in the order they went live; null = gone
+    bool live_has_gaps = false;
+  };
+  // The classes present in this world that are a type asked about (by its key).
+  struct KeyClasses {
+    std::size_t scanned = 0;              // entries of present_ looked at
+    std::vector<std::size_t> classes;     // class indices that are the type
+    std::vector<std::size_t> unresolved;  // classes seen with no instance to ask
+  };
+  struct CachedSystem {
+    WorldSystem* system = nullptr;
+    std::size_t searched = 0;  // systems_ size when it was not found
+  };
+
+  template <class T, class F>
+  void ForEachAttached(bool include_inactive, F&& visit) const {
+    for (std::size_t index : ClassesOf(TypeKey<T>()))
+      for (Component* c : classes_[index].attached)
+        if (include_inactive || c->owner_->activeInHierarchy()) visit(*c);
+  }
+  template <class T>
+  static std::size_t SystemKey() {
+    static const std::size_t key = next_system_key_++;
+    return key;
+  }
+  const std::vector<std::size_t>& ClassesOf(std::size_t key) const;
+  static void SortByAttachOrder(std::vector<Component*>& components);
+  void AddToClass(Component& component);
+  void RemoveFromClass(Component& component);
+
   void Register(Object& object);
   void Unregister(Object& object);
   void RunFixedSteps();
@@ -156,6 +218,12 @@ class World {
   std::vector<GameObject*> roots_;  // in creation order
   std::vector<Component*> live_;    // live components in the order they went live; null = gone
   bool live_has_gaps_ = false;
+  std::vector<ClassLists> classes_;                 // by ComponentClass::index()
+  std::vector<std::size_t> present_;                // classes ever attached here, in that order
+  mutable std::vector<KeyClasses> key_classes_;     // by TypeKey
+  mutable std::vector<CachedSystem> system_cache_;  // by SystemKey
+  inline static std::size_t next_system_key_ = 0;
+  std::uint64_t next_serial_ = 0;
   std::vector<PendingDestroy> pending_destroy_;
   std::vector<Handle<Component>> held_components_;
   int lifecycle_holds_ = 0;

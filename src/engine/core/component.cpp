@@ -19,7 +19,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 const TypeInfo* Component::type() const {
-  return Registry::Instance().Find(typeid(*this));
+  return class_ ? class_->type() : Registry::Instance().Find(typeid(*this));
 }
 
 std::string Component::typeName() const {

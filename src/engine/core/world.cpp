@@ -110,6 +110,7 @@ void World::ReleaseLifecycle() {
 
 void World::OnComponentAttached(Component& component) {
   Register(component);
+  AddToClass(component);
   if (lifecycle_holds_ > 0) {
     component.held_ = true;
     held_components_.emplace_back(component);
@@ -150,12 +151,17 @@ void World::RefreshComponent(Component& c) {
 
 void World::SetLive(Component& c, bool live) {
   c.live_ = live;
+  ClassLists& lists = classes_[c.class_->index()];
   if (live) {
     c.live_index_ = live_.size();
     live_.push_back(&c);
+    c.class_live_index_ = lists.live.size();
+    lists.live.push_back(&c);
   } else {
     live_[c.live_index_] = nullptr;
     live_has_gaps_ = true;
+    lists.live[c.class_live_index_] = nullptr;
+    lists.live_has_gaps = true;
   }
 }
 
@@ -164,6 +170,57 @@ void World::CompactLive() {
   std::erase(live_, nullptr);
   for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->live_index_ = i;
   live_has_gaps_ = false;
+  for (ClassLists& lists : classes_) {
+    if (!lists.live_has_gaps) continue;
+    std::erase(lists.live, nullptr);
+    for (std::size_t i = 0; i < lists.live.size(); ++i) lists.live[i]->class_live_index_ = i;
+    lists.live_has_gaps = false;
+  }
+}
+
+// --- Components by class ---------------------------------------------------------------------
+
+void World::AddToClass(Component& c) {
+  c.serial_ = next_serial_++;
+  const std::size_t index = c.class_->index();
+  if (classes_.size() <= index) classes_.resize(index + 1);
+  ClassLists& lists = classes_[index];
+  if (!lists.type) {
+    lists.type = c.class_;
+    present_.push_back(index);
+  }
+  c.class_index_ = lists.attached.size();
+  lists.attached.push_back(&c);
+}
+
+void World::RemoveFromClass(Component& c) {
+  std::vector<Component*>& attached = classes_[c.class_->index()].attached;
+  Component* last = attached.back();
+  attached[c.class_index_] = last;
+  last->class_index_ = c.class_index_;
+  attached.pop_back();
+}
+
+const std::vector<std::size_t>& World::ClassesOf(std::size_t key) const {
+  if (key_classes_.size() <= key) key_classes_.resize(key + 1);
+  KeyClasses& entry = key_classes_[key];
+  // A class is asked once, through any of its instances; one with none here waits for one.
+  auto resolved = [&](std::size_t index) {
+    const ClassLists& lists = classes_[index];
+    const Component* sample = lists.attached.empty() ? nullptr : lists.attached.front();
+    if (!sample && !lists.type->Knows(key)) return false;
+    if (lists.type->IsKey(key, sample)) entry.classes.push_back(index);
+    return true;
+  };
+  for (; entry.scanned < present_.size(); ++entry.scanned)
+    if (!resolved(present_[entry.scanned])) entry.unresolved.push_back(present_[entry.scanned]);
+  if (!entry.unresolved.empty()) std::erase_if(entry.unresolved, resolved);
+  return entry.classes;
+}
+
+void World::SortByAttachOrder(std::vector<Component*>& components) {
+  std::sort(components.begin(), components.end(),
+            [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
 }
 
 // --- The frame -------------------------------------------------------------------------------
@@ -265,7 +322,8 @@ void World::RemoveDestroyed() {
 }
 
 void World::DestroyNow(Object& target) {
-  if (auto* object = dynamic_cast<GameObject*>(&target)) {
+  // Game objects are the ones their slot owns.
+  if (GameObject* object = slots_[target.id().index].owned.get(); object == &target) {
     DestroyImmediate(*object);
     return;
   }
@@ -306,6 +364,7 @@ void World::TeardownComponent(Component& c) {
     c.OnDisable();
   }
   c.destroyed_ = true;
+  RemoveFromClass(c);
   scheduler_->StopAll(c);
   scheduler_->CancelInvoke(c);
   if (c.awoken_) c.OnDestroy();

@@ -6,10 +6,8 @@ namespace ark {
 
 Rigidbody* Collider::attachedRigidbody() const {
   for (const Transform* t = &transform(); t; t = t->parent())
-    for (const auto& component : t->gameObject().components())
-      if (auto* body = dynamic_cast<Rigidbody*>(component.get());
-          body && body->isActiveAndEnabled())
-        return body;
+    for (Rigidbody* body : t->gameObject().GetComponents<Rigidbody>())
+      if (body->isActiveAndEnabled()) return body;
   return nullptr;
 }
 

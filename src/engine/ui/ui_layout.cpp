@@ -195,14 +195,18 @@ class Layouter {
   UiFrame& frame_;
 };
 
-void FindCanvases(GameObject& object, std::vector<Canvas*>& canvases) {
-  if (!object.activeSelf()) return;
-  if (auto* canvas = Enabled<Canvas>(object)) {
-    canvases.push_back(canvas);
-    return;
-  }
-  for (Transform* child : object.transform().children())
-    FindCanvases(child->gameObject(), canvases);
+// A canvas inside another is laid out as part of the outer one.
+bool InsideCanvas(const Canvas& canvas) {
+  for (const Transform* t = canvas.transform().parent(); t; t = t->parent())
+    if (Enabled<Canvas>(t->gameObject())) return true;
+  return false;
+}
+
+// The outermost enabled canvases on active objects, in scene order.
+std::vector<Canvas*> RootCanvases(const World& world) {
+  std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
+  std::erase_if(canvases, [](const Canvas* c) { return !c->enabled() || InsideCanvas(*c); });
+  return canvases;
 }
 
 }  // namespace
@@ -210,8 +214,7 @@ void FindCanvases(GameObject& object, std::vector<Canvas*>& canvases) {
 void LayoutInterface(const World& world, Vec2 screen, UiFrame& frame) {
   frame.screen = screen;
   frame.elements.clear();
-  std::vector<Canvas*> canvases;
-  for (GameObject* root : world.roots()) FindCanvases(*root, canvases);
+  std::vector<Canvas*> canvases = RootCanvases(world);
   std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
