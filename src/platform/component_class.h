@@ -40,15 +40,26 @@ std::size_t TypeKey() {
   return key;
 }
 
+/// Per-frame hooks a class overrides; the world calls each only on the classes that have it.
+enum ComponentHooks : std::uint8_t {
+  kFixedUpdateHook = 1,
+  kUpdateHook = 2,
+  kLateUpdateHook = 4,
+  kAllHooks = 7,
+};
+
 class ComponentClass {
  public:
   /// The class of `component`'s dynamic type, created the first time one is seen.
   static const ComponentClass& Of(const Component& component);
+  /// Tells which per-frame hooks the class of `type` overrides (every hook until told).
+  static void DeclareHooks(std::type_index type, std::uint8_t hooks);
 
   /// Dense index of the class, in the order classes were first seen.
   std::size_t index() const { return index_; }
   /// The registered type of the class; nullptr when it was never registered.
   const TypeInfo* type() const;
+  std::uint8_t hooks() const { return hooks_; }
 
   /// Whether instances of this class are T; `sample` is one of them.
   template <class T>
@@ -71,11 +82,13 @@ class ComponentClass {
   static constexpr std::int8_t kYes = 1;
 
   ComponentClass(std::size_t index, std::type_index type);
+  static ComponentClass& Find(std::type_index type);
   bool Learn(std::size_t key, const Component& sample) const;
 
   std::size_t index_;
   std::type_index type_index_;
   mutable const TypeInfo* type_ = nullptr;
+  std::uint8_t hooks_ = kAllHooks;
   mutable std::vector<std::int8_t> is_;
 };
 

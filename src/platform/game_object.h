@@ -42,6 +42,8 @@ class GameObject : public Object {
   template <class T>
   T& AddComponent() {
     static_assert(std::is_base_of_v<Component, T>);
+    static const bool declared = DeclareComponentClass<T>();
+    (void)declared;
     auto component = std::make_unique<T>();
     T& ref = *component;
     Attach(std::move(component));

@@ -313,6 +313,7 @@ class TypeBuilder {
 
 template <class T>
 const TypeInfo* RegisterComponent(std::string name, void (*describe)(TypeBuilder<T>&)) {
+  DeclareComponentClass<T>();
   TypeInfo info;
   info.name = std::move(name);
   info.type = typeid(T);

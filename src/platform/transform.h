@@ -26,7 +26,7 @@ class Transform {
   void SetLocalPosition(Vec3 position);
   void SetLocalRotation(Quat rotation);
   void SetLocalScale(Vec3 scale);
-  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+  void SetLocalEulerAngles(Vec3 degrees);
 
   // World pose.
   Vec3 position() const;
@@ -35,7 +35,7 @@ class Transform {
   Vec3 lossyScale() const;
   void SetPosition(Vec3 position);
   void SetRotation(Quat rotation);
-  void SetEulerAngles(Vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+  void SetEulerAngles(Vec3 degrees);
   void SetPositionAndRotation(Vec3 position, Quat rotation);
 
   Vec3 forward() const { return rotation() * kVecForward; }
@@ -73,7 +73,11 @@ class Transform {
   friend class GameObject;
   friend class World;
   void DetachFromParent();
-  bool AcceptPose(bool finite, const char* what) const;
+  bool AcceptPose(bool finite, const char* what) const {
+    if (!finite) ReportNonFinite(what);
+    return finite;
+  }
+  void ReportNonFinite(const char* what) const;
 
   GameObject& owner_;
   Transform* parent_ = nullptr;

@@ -96,8 +96,8 @@ class World {
     const std::size_t count = ClassesOf(key).size();
     for (std::size_t k = 0; k < count; ++k) {
       const std::size_t index = key_classes_[key].classes[k];
-      for (std::size_t i = 0; i < classes_[index].live.size(); ++i)
-        if (Component* c = classes_[index].live[i]) visit(static_cast<T&>(*c));
+      for (std::size_t i = 0; i < classes_[index].live.items.size(); ++i)
+        if (Component* c = classes_[index].live.items[i]) visit(static_cast<T&>(*c));
     }
   }
 
@@ -161,12 +161,20 @@ class World {
     double due_time;  // scaled time; 0 = this frame
   };
 
+  // Components in the order they joined; one that leaves leaves a gap (null), closed at the
+  // end of the frame so that loops by index over the list stay valid.
+  struct GappedList {
+    std::vector<Component*> items;
+    bool gaps = false;
+    void Add(Component& c, std::size_t Component::*index);
+    void Remove(Component& c, std::size_t Component::*index);
+    void Close(std::size_t Component::*index);
+  };
   // The components of one concrete class in this world.
   struct ClassLists {
     const ComponentClass* type = nullptr;
     std::vector<Component*> attached;  // not destroyed; any order
-    std::vector<Component*> live;      // in the order they went live; null = gone
-    bool live_has_gaps = false;
+    GappedList live;
   };
   // The classes present in this world that are a type asked about (by its key).
   struct KeyClasses {
@@ -206,7 +214,7 @@ class World {
   void TeardownObject(GameObject& object);
   void TeardownComponent(Component& component);
   void SetLive(Component& component, bool live);
-  void CompactLive();
+  void CloseGaps();
   GameObject* FindIn(std::string_view name_or_path, bool include_inactive) const;
   template <class F>
   void ForEachSystem(F&& call);
@@ -216,8 +224,9 @@ class World {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_slots_;
   std::vector<GameObject*> roots_;  // in creation order
-  std::vector<Component*> live_;    // live components in the order they went live; null = gone
-  bool live_has_gaps_ = false;
+  // Live components in the order they went live: those not started yet, and those with each
+  // per-frame hook.
+  GappedList unstarted_, fixed_, update_, late_;
   std::vector<ClassLists> classes_;                 // by ComponentClass::index()
   std::vector<std::size_t> present_;                // classes ever attached here, in that order
   mutable std::vector<KeyClasses> key_classes_;     // by TypeKey

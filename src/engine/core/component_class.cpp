@@ -35,14 +35,23 @@ IsInstance TypeKeyTest(std::size_t key) {
 ComponentClass::ComponentClass(std::size_t index, std::type_index type)
     : index_(index), type_index_(type) {}
 
-const ComponentClass& ComponentClass::Of(const Component& component) {
+ComponentClass& ComponentClass::Find(std::type_index type) {
   static std::unordered_map<std::type_index, std::unique_ptr<ComponentClass>> classes;
-  const std::type_index type(typeid(component));
   auto it = classes.find(type);
   if (it == classes.end())
-    it = classes.emplace(type, std::unique_ptr<ComponentClass>(new ComponentClass(classes.size(), type)))
+    it = classes
+             .emplace(type,
+                      std::unique_ptr<ComponentClass>(new ComponentClass(classes.size(), type)))
              .first;
   return *it->second;
+}
+
+const ComponentClass& ComponentClass::Of(const Component& component) {
+  return Find(typeid(component));
+}
+
+void ComponentClass::DeclareHooks(std::type_index type, std::uint8_t hooks) {
+  Find(type).hooks_ = hooks;
 }
 
 const TypeInfo* ComponentClass::type() const {

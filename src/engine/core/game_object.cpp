@@ -39,6 +39,7 @@ void GameObject::SetActive(bool active) {
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
   Component& ref = *component;
   ref.owner_ = this;
+  ref.transform_ = &transform_;
   ref.class_ = &ComponentClass::Of(ref);
   components_.push_back(std::move(component));
   world().OnComponentAttached(ref);

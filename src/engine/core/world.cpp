@@ -151,31 +151,48 @@ void World::RefreshComponent(Component& c) {
 
 void World::SetLive(Component& c, bool live) {
   c.live_ = live;
-  ClassLists& lists = classes_[c.class_->index()];
+  GappedList& class_live = classes_[c.class_->index()].live;
+  const std::uint8_t hooks = c.class_->hooks();
   if (live) {
-    c.live_index_ = live_.size();
-    live_.push_back(&c);
-    c.class_live_index_ = lists.live.size();
-    lists.live.push_back(&c);
+    class_live.Add(c, &Component::class_live_index_);
+    if (!c.started_) unstarted_.Add(c, &Component::unstarted_index_);
+    if (hooks & kFixedUpdateHook) fixed_.Add(c, &Component::fixed_index_);
+    if (hooks & kUpdateHook) update_.Add(c, &Component::update_index_);
+    if (hooks & kLateUpdateHook) late_.Add(c, &Component::late_index_);
   } else {
-    live_[c.live_index_] = nullptr;
-    live_has_gaps_ = true;
-    lists.live[c.class_live_index_] = nullptr;
-    lists.live_has_gaps = true;
+    class_live.Remove(c, &Component::class_live_index_);
+    unstarted_.Remove(c, &Component::unstarted_index_);
+    fixed_.Remove(c, &Component::fixed_index_);
+    update_.Remove(c, &Component::update_index_);
+    late_.Remove(c, &Component::late_index_);
   }
 }
 
-void World::CompactLive() {
-  if (!live_has_gaps_) return;
-  std::erase(live_, nullptr);
-  for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->live_index_ = i;
-  live_has_gaps_ = false;
-  for (ClassLists& lists : classes_) {
-    if (!lists.live_has_gaps) continue;
-    std::erase(lists.live, nullptr);
-    for (std::size_t i = 0; i < lists.live.size(); ++i) lists.live[i]->class_live_index_ = i;
-    lists.live_has_gaps = false;
-  }
+void World::GappedList::Add(Component& c, std::size_t Component::*index) {
+  c.*index = items.size();
+  items.push_back(&c);
+}
+
+void World::GappedList::Remove(Component& c, std::size_t Component::*index) {
+  if (c.*index == Component::kNotListed) return;
+  items[c.*index] = nullptr;
+  c.*index = Component::kNotListed;
+  gaps = true;
+}
+
+void World::GappedList::Close(std::size_t Component::*index) {
+  if (!gaps) return;
+  std::erase(items, nullptr);
+  for (std::size_t i = 0; i < items.size(); ++i) items[i]->*index = i;
+  gaps = false;
+}
+
+void World::CloseGaps() {
+  unstarted_.Close(&Component::unstarted_index_);
+  fixed_.Close(&Component::fixed_index_);
+  update_.Close(&Component::update_index_);
+  late_.Close(&Component::late_index_);
+  for (ClassLists& lists : classes_) lists.live.Close(&Component::class_live_index_);
 }
 
 // --- Components by class ---------------------------------------------------------------------
@@ -248,7 +265,7 @@ void World::Step(float unscaled_dt) {
   RemoveDestroyed();
   input_.EndFrame();
   ForEachSystem([&](WorldSystem& system) { system.EndFrame(); });
-  CompactLive();
+  CloseGaps();
   in_frame_ = false;
 }
 
@@ -268,30 +285,31 @@ void World::RunFixedSteps() {
 }
 
 void World::FixedUpdateComponents() {
-  const std::size_t count = live_.size();
+  const std::size_t count = fixed_.items.size();
   for (std::size_t i = 0; i < count; ++i)
-    if (Component* c = live_[i]; c && c->live_ && c->started_) c->FixedUpdate();
+    if (Component* c = fixed_.items[i]; c && c->started_) c->FixedUpdate();
 }
 
 void World::UpdateComponents() {
   // Indices, not iterators: components that go live during the loop are appended and wait
   // for the next frame; components that stop being live leave a gap that is skipped.
-  const std::size_t count = live_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c && c->live_ && !c->started_) {
-      c->started_ = true;
-      c->Start();
-    }
+  const std::size_t unstarted = unstarted_.items.size();
+  for (std::size_t i = 0; i < unstarted; ++i) {
+    Component* c = unstarted_.items[i];
+    if (!c) continue;
+    unstarted_.Remove(*c, &Component::unstarted_index_);
+    c->started_ = true;
+    c->Start();
   }
+  const std::size_t count = update_.items.size();
   for (std::size_t i = 0; i < count; ++i)
-    if (Component* c = live_[i]; c && c->live_ && c->started_) c->Update();
+    if (Component* c = update_.items[i]; c && c->started_) c->Update();
 }
 
 void World::LateUpdateComponents() {
-  const std::size_t count = live_.size();
+  const std::size_t count = late_.items.size();
   for (std::size_t i = 0; i < count; ++i)
-    if (Component* c = live_[i]; c && c->live_ && c->started_) c->LateUpdate();
+    if (Component* c = late_.items[i]; c && c->started_) c->LateUpdate();
 }
 
 // --- Destruction -----------------------------------------------------------------------------
