@@ -16,7 +16,8 @@ void BM_SpinnerUpdate(benchmark::State& state) {
   World world;
   for (int i = 0; i < kSpinners; ++i) {
     GameObject& spinner = world.CreateObject("Spinner" + std::to_string(i));
-    spinner.transform().SetLocalPosition({static_cast<float>(i % 50), 1, static_cast<float>(i / 50)});
+    spinner.transform().SetLocalPosition(
+        {static_cast<float>(i % 50), 1, static_cast<float>(i / 50)});
     spinner.AddComponent<Rotate>();
   }
   world.Step(1.0f / 60);  // Start runs here

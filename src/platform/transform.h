@@ -45,7 +45,8 @@ class Transform {
   void Translate(Vec3 world_offset) { SetPosition(position() + world_offset); }
   void Rotate(Vec3 local_euler_degrees);
 
-  Mat4 localToWorldMatrix() const;
+  /// Computed when first asked after a change of this transform or one above it, then kept.
+  const Mat4& localToWorldMatrix() const;
   Vec3 TransformPoint(Vec3 local_point) const;
   Vec3 InverseTransformPoint(Vec3 world_point) const;
   Vec3 TransformDirection(Vec3 local_direction) const { return rotation() * local_direction; }
@@ -86,6 +87,12 @@ class Transform {
   Quat local_rotation_ = kQuatIdentity;
   Vec3 local_scale_{1, 1, 1};
   unsigned long long version_ = 0;
+  // The world matrix as last computed: from which version of this transform, against which
+  // computation of the parent's (0: none), and the number of this computation.
+  mutable Mat4 world_{1};
+  mutable unsigned long long world_version_ = 0;
+  mutable unsigned long long world_parent_serial_ = 0;
+  mutable unsigned long long world_serial_ = 0;
 };
 
 }  // namespace ark

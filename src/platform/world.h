@@ -101,6 +101,11 @@ class World {
     }
   }
 
+  /// Increases whenever a component is attached, goes live, stops being live or is destroyed,
+  /// and whenever an object changes parent: systems that mirror the scene (the interface's
+  /// layout) tell from it that its shape changed.
+  std::uint64_t componentsVersion() const { return components_version_; }
+
   /// While held, new objects and components wait for their Awake/OnEnable until the last
   /// hold is released; the scene loader holds it so that every field is set before any hook.
   void HoldLifecycle();
@@ -233,6 +238,7 @@ class World {
   mutable std::vector<CachedSystem> system_cache_;  // by SystemKey
   inline static std::size_t next_system_key_ = 0;
   std::uint64_t next_serial_ = 0;
+  std::uint64_t components_version_ = 0;
   std::vector<PendingDestroy> pending_destroy_;
   std::vector<Handle<Component>> held_components_;
   int lifecycle_holds_ = 0;

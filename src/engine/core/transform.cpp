@@ -51,10 +51,22 @@ void Transform::SetLocalScale(Vec3 scale) {
   ++version_;
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1), local_position_) * glm::mat4_cast(local_rotation_) *
-               glm::scale(Mat4(1), local_scale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+namespace {
+unsigned long long world_matrices_computed = 0;  // numbers each world matrix computation
+}  // namespace
+
+const Mat4& Transform::localToWorldMatrix() const {
+  const Mat4* parent = parent_ ? &parent_->localToWorldMatrix() : nullptr;
+  const unsigned long long parent_serial = parent_ ? parent_->world_serial_ : 0;
+  if (world_serial_ != 0 && world_version_ == version_ && world_parent_serial_ == parent_serial)
+    return world_;
+  const Mat4 local = glm::translate(Mat4(1), local_position_) * glm::mat4_cast(local_rotation_) *
+                     glm::scale(Mat4(1), local_scale_);
+  world_ = parent ? *parent * local : local;
+  world_version_ = version_;
+  world_parent_serial_ = parent_serial;
+  world_serial_ = ++world_matrices_computed;
+  return world_;
 }
 
 Vec3 Transform::position() const {

@@ -78,6 +78,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::OnParentChanged(GameObject& object, Transform* old_parent) {
+  ++components_version_;
   const bool is_root = object.transform().parent() == nullptr;
   if (old_parent == nullptr && !is_root) std::erase(roots_, &object);
   if (old_parent != nullptr && is_root) roots_.push_back(&object);
@@ -151,6 +152,7 @@ void World::RefreshComponent(Component& c) {
 
 void World::SetLive(Component& c, bool live) {
   c.live_ = live;
+  ++components_version_;
   GappedList& class_live = classes_[c.class_->index()].live;
   const std::uint8_t hooks = c.class_->hooks();
   if (live) {
@@ -198,6 +200,7 @@ void World::CloseGaps() {
 // --- Components by class ---------------------------------------------------------------------
 
 void World::AddToClass(Component& c) {
+  ++components_version_;
   c.serial_ = next_serial_++;
   const std::size_t index = c.class_->index();
   if (classes_.size() <= index) classes_.resize(index + 1);
@@ -211,6 +214,7 @@ void World::AddToClass(Component& c) {
 }
 
 void World::RemoveFromClass(Component& c) {
+  ++components_version_;
   std::vector<Component*>& attached = classes_[c.class_->index()].attached;
   Component* last = attached.back();
   attached[c.class_index_] = last;
