@@ -52,11 +52,15 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   /// Enabled and on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const { return live_; }
+  /// Torn down, though its object may still hold it until the end of the frame.
+  bool isDestroyed() const { return destroyed_; }
 
   /// The registered type of this component (for names of fields and operations); nullptr for
   /// a type that was never registered.
   const TypeInfo* type() const;
   std::string typeName() const;
+  /// The concrete class as the engine tracks it; only for attached components.
+  const ComponentClass& componentClass() const { return *class_; }
 
   /// Writes "<type> on '<object path>': <message>" to the log, so every component's diagnostic
   /// names what wrote it and where it sits in the scene.

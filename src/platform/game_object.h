@@ -22,7 +22,7 @@ class GameObject : public Object {
   /// The names from the scene root down to this object, joined by '/' ("Canvas/Pause").
   std::string path() const;
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   /// Physics layer, 0 to 31.
   int layer() const { return layer_; }
@@ -105,6 +105,7 @@ class GameObject : public Object {
 
   std::string name_;
   std::string tag_ = "Untagged";
+  std::size_t tag_index_ = 0;  // position among the world's objects with this tag
   int layer_ = 0;
   bool active_self_ = true;
   bool destroyed_ = false;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/game_object.h"
@@ -154,6 +155,7 @@ class World {
   void RefreshActivation(GameObject& object);
   void RefreshComponent(Component& component);
   void OnParentChanged(GameObject& object, Transform* old_parent);
+  void Retag(GameObject& object, std::string tag);
 
  private:
   struct Slot {
@@ -203,6 +205,14 @@ class World {
     static const std::size_t key = next_system_key_++;
     return key;
   }
+  struct TagHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view tag) const {
+      return std::hash<std::string_view>{}(tag);
+    }
+  };
+  void AddToTag(GameObject& object);
+  void RemoveFromTag(GameObject& object);
   const std::vector<std::size_t>& ClassesOf(std::size_t key) const;
   static void SortByAttachOrder(std::vector<Component*>& components);
   void AddToClass(Component& component);
@@ -239,6 +249,8 @@ class World {
   inline static std::size_t next_system_key_ = 0;
   std::uint64_t next_serial_ = 0;
   std::uint64_t components_version_ = 0;
+  // Objects by tag, in no order.
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
   std::vector<PendingDestroy> pending_destroy_;
   std::vector<Handle<Component>> held_components_;
   int lifecycle_holds_ = 0;

@@ -17,6 +17,10 @@ void GameObject::SetLayer(int layer) {
   layer_ = layer;
 }
 
+void GameObject::SetTag(std::string tag) {
+  world().Retag(*this, std::move(tag));
+}
+
 std::string GameObject::path() const {
   std::string joined = name_;
   for (const Transform* t = transform_.parent(); t; t = t->parent())

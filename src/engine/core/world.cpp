@@ -68,6 +68,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
   Register(object);
   slots_[object.id().index].owned = std::move(owned);
   object.SetName(std::move(name));
+  AddToTag(object);
   if (parent) {
     object.transform().parent_ = parent;
     parent->children_.push_back(&object.transform());
@@ -365,6 +366,7 @@ void World::DestroyImmediate(GameObject& object) {
     std::erase(roots_, &object);
   }
   object.transform().parent_ = nullptr;
+  RemoveFromTag(object);
   std::unique_ptr<GameObject> owned = std::move(slots_[object.id().index].owned);
   Unregister(object);
 }
@@ -442,13 +444,56 @@ GameObject* World::FindWithTag(std::string_view tag) const {
   return all.empty() ? nullptr : all.front();
 }
 
+namespace {
+
+// Where an object comes in a depth-first walk: its root's place, then each sibling index down.
+std::vector<std::size_t> WalkPlace(const GameObject& object,
+                                   const std::vector<GameObject*>& roots) {
+  std::vector<std::size_t> place;
+  const Transform* t = &object.transform();
+  for (; t->parent(); t = t->parent())
+    place.push_back(static_cast<std::size_t>(t->GetSiblingIndex()));
+  place.push_back(static_cast<std::size_t>(std::find(roots.begin(), roots.end(), &t->gameObject()) -
+                                           roots.begin()));
+  std::reverse(place.begin(), place.end());
+  return place;
+}
+
+}  // namespace
+
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> found;
-  VisitDepthFirst(false, [&](GameObject& object) {
-    if (object.CompareTag(tag)) found.push_back(&object);
-    return true;
-  });
+  const auto bucket = tagged_.find(tag);
+  if (bucket == tagged_.end()) return found;
+  for (GameObject* object : bucket->second)
+    if (object->activeInHierarchy()) found.push_back(object);
+  if (found.size() < 2) return found;
+  // In scene order, as a walk would meet them.
+  std::vector<std::pair<std::vector<std::size_t>, GameObject*>> placed;
+  for (GameObject* object : found) placed.emplace_back(WalkPlace(*object, roots_), object);
+  std::sort(placed.begin(), placed.end());
+  for (std::size_t i = 0; i < placed.size(); ++i) found[i] = placed[i].second;
   return found;
+}
+
+void World::Retag(GameObject& object, std::string tag) {
+  RemoveFromTag(object);
+  object.tag_ = std::move(tag);
+  AddToTag(object);
+}
+
+void World::AddToTag(GameObject& object) {
+  std::vector<GameObject*>& bucket = tagged_[object.tag_];
+  object.tag_index_ = bucket.size();
+  bucket.push_back(&object);
+}
+
+void World::RemoveFromTag(GameObject& object) {
+  std::vector<GameObject*>& bucket = tagged_.find(object.tag_)->second;
+  GameObject* last = bucket.back();
+  bucket[object.tag_index_] = last;
+  last->tag_index_ = object.tag_index_;
+  bucket.pop_back();
 }
 
 // --- Services and scenes ---------------------------------------------------------------------
