@@ -35,10 +35,9 @@ std::uint16_t PartsOfClass(const Component& c) {
   std::uint16_t& parts = by_class[index];
   if (!(parts & kKnown))
     parts = kKnown | PartIf<RectTransform>(c, kRect) | PartIf<Canvas>(c, kCanvas) |
-            PartIf<CanvasGroup>(c, kGroup) | PartIf<Slider>(c, kSlider) |
-            PartIf<Image>(c, kImage) | PartIf<Text>(c, kText) | PartIf<Button>(c, kButton) |
-            PartIf<ScrollRect>(c, kScroll) | PartIf<VerticalLayoutGroup>(c, kVertical) |
-            PartIf<GridLayoutGroup>(c, kGrid);
+            PartIf<CanvasGroup>(c, kGroup) | PartIf<Slider>(c, kSlider) | PartIf<Image>(c, kImage) |
+            PartIf<Text>(c, kText) | PartIf<Button>(c, kButton) | PartIf<ScrollRect>(c, kScroll) |
+            PartIf<VerticalLayoutGroup>(c, kVertical) | PartIf<GridLayoutGroup>(c, kGrid);
   return parts;
 }
 
