@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/game_object.h"
+#include "platform/component.h"
 #include "platform/math.h"
 
 namespace ark {

@@ -25,21 +25,9 @@
 #include "platform/random.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
+#include "platform/world_system.h"
 
 namespace ark {
-
-/// A service with a place in the frame (physics, rendering, the scene manager). Systems run in
-/// the order they were added.
-class WorldSystem {
- public:
-  virtual ~WorldSystem() = default;
-  virtual void FixedStep(float /*dt*/) {}
-  virtual void AfterFixedStep() {}
-  virtual void Render() {}
-  virtual void EndFrame() {}
-  /// A new scene has been built and its objects are awake (navigation rebuilds here).
-  virtual void SceneLoaded() {}
-};
 
 class Scheduler;
 

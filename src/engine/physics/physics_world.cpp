@@ -2,6 +2,7 @@
 
 #include "engine/physics/physics_convert.h"
 #include "platform/log.h"
+#include "platform/world.h"
 
 namespace ark {
 namespace {

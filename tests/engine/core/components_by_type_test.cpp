@@ -52,8 +52,7 @@ TEST(ComponentsByType, BaseQueriesFindDerivedOnesInAttachOrderAndFollowTheirLife
   world.Step(0.01f);
   world.Destroy(back);
   world.Step(0.01f);
-  EXPECT_EQ(Names(world.FindObjectsOfType<Part>(true)),
-            (std::vector<std::string>{"car", "front"}));
+  EXPECT_EQ(Names(world.FindObjectsOfType<Part>(true)), (std::vector<std::string>{"car", "front"}));
   EXPECT_EQ(world.FindObjectOfType<Door>(true), nullptr);
 }
 
