@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Writes content/scenes/bench_peer.json: the fixed workload for comparing frame times with
 other engines. Every number here is part of the workload; change none without renaming it.
+bench/peer/run scales it with --n (spinners) and --b (boxes) into a scene of its own (--out).
 
   floor     one static box 1000 x 1 x 1000 m, top at y = 0.5
-  spinners  2,000 empty objects with Rotate at x = i mod 50, y = 1, z = i div 50
-  boxes     200 dynamic 1 m boxes of mass 50 at x = (i mod 20) * 3 - 30,
+  spinners  2,000 (--n) empty objects with Rotate at x = i mod 50, y = 1, z = i div 50
+  boxes     200 (--b) dynamic 1 m boxes of mass 50 at x = (i mod 20) * 3 - 30,
             y = 2 + (i div 20) * 1.5, z = (i div 20) * 3 - 15
   triggers  50 trigger boxes 3 x 4 x 3 m at x = (i mod 10) * 6 - 30, y = 1,
             z = (i div 10) * 6 - 15, each counting its begun contacts
 """
+import argparse
 import json
 import pathlib
 
@@ -38,13 +40,20 @@ def trigger(i):
                            {"type": "TriggerContactCounter"}]}
 
 
-def objects():
-    return ([floor()] + [spinner(i) for i in range(2000)] + [box(i) for i in range(200)]
+def objects(spinners, boxes):
+    return ([floor()] + [spinner(i) for i in range(spinners)] + [box(i) for i in range(boxes)]
             + [trigger(i) for i in range(50)])
 
 
 if __name__ == "__main__":
-    out = pathlib.Path(__file__).resolve().parent.parent / "content" / "scenes" / "bench_peer.json"
-    lines = [json.dumps(o, separators=(",", ":")) for o in objects()]
+    default_out = (pathlib.Path(__file__).resolve().parent.parent / "content" / "scenes"
+                   / "bench_peer.json")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--n", type=int, default=2000, help="spinners")
+    parser.add_argument("--b", type=int, default=200, help="falling boxes")
+    parser.add_argument("--out", type=pathlib.Path, default=default_out)
+    args = parser.parse_args()
+    out = args.out
+    lines = [json.dumps(o, separators=(",", ":")) for o in objects(args.n, args.b)]
     out.write_text('{"objects": [\n' + ",\n".join(lines) + "\n]}\n")
     print(f"wrote {out}")

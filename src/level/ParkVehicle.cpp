@@ -10,6 +10,7 @@
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/vehicle.h"
+#include "platform/world.h"
 
 namespace ark {
 

@@ -22,7 +22,7 @@ class GameObject : public Object {
   /// The names from the scene root down to this object, joined by '/' ("Canvas/Pause").
   std::string path() const;
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   /// Physics layer, 0 to 31.
   int layer() const { return layer_; }
@@ -42,6 +42,8 @@ class GameObject : public Object {
   template <class T>
   T& AddComponent() {
     static_assert(std::is_base_of_v<Component, T>);
+    static const bool declared = DeclareComponentClass<T>();
+    (void)declared;
     auto component = std::make_unique<T>();
     T& ref = *component;
     Attach(std::move(component));
@@ -53,14 +55,14 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyed_) return typed;
+      if (!c->destroyed_ && c->class_->Is<T>(*c)) return static_cast<T*>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_)
-      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyed_) found.push_back(typed);
+      if (!c->destroyed_ && c->class_->Is<T>(*c)) found.push_back(static_cast<T*>(c.get()));
     return found;
   }
   /// This object first, then its descendants depth-first; inactive ones only when asked.
@@ -95,13 +97,15 @@ class GameObject : public Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& found, bool include_inactive) const {
     if (!include_inactive && !activeInHierarchy()) return;
-    for (T* c : GetComponents<T>()) found.push_back(c);
+    for (const auto& c : components_)
+      if (!c->destroyed_ && c->class_->Is<T>(*c)) found.push_back(static_cast<T*>(c.get()));
     for (Transform* child : transform_.children())
       child->gameObject().CollectInChildren(found, include_inactive);
   }
 
   std::string name_;
   std::string tag_ = "Untagged";
+  std::size_t tag_index_ = 0;  // position among the world's objects with this tag
   int layer_ = 0;
   bool active_self_ = true;
   bool destroyed_ = false;

@@ -14,9 +14,11 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
-#include "platform/world.h"
+#include "platform/world_system.h"
 
 namespace ark {
+
+class World;
 
 /// A mask that admits every area.
 inline constexpr int kAllAreas = -1;

@@ -17,11 +17,12 @@
 #include "platform/component.h"
 #include "platform/layers.h"
 #include "platform/math.h"
-#include "platform/world.h"
+#include "platform/world_system.h"
 
 namespace ark {
 
 class Rigidbody;
+class World;
 
 /// Base of the collider shapes. A plain Collider has no shape and takes no part in physics.
 class Collider : public Component {

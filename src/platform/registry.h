@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/game_object.h"
+#include "platform/component.h"
 #include "platform/math.h"
 
 namespace ark {
@@ -319,6 +319,7 @@ class TypeBuilder {
 
 template <class T>
 const TypeInfo* RegisterComponent(std::string name, void (*describe)(TypeBuilder<T>&)) {
+  DeclareComponentClass<T>();
   TypeInfo info;
   info.name = std::move(name);
   info.type = typeid(T);

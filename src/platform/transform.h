@@ -26,7 +26,7 @@ class Transform {
   void SetLocalPosition(Vec3 position);
   void SetLocalRotation(Quat rotation);
   void SetLocalScale(Vec3 scale);
-  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+  void SetLocalEulerAngles(Vec3 degrees);
 
   // World pose.
   Vec3 position() const;
@@ -35,7 +35,7 @@ class Transform {
   Vec3 lossyScale() const;
   void SetPosition(Vec3 position);
   void SetRotation(Quat rotation);
-  void SetEulerAngles(Vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+  void SetEulerAngles(Vec3 degrees);
   void SetPositionAndRotation(Vec3 position, Quat rotation);
 
   Vec3 forward() const { return rotation() * kVecForward; }
@@ -45,7 +45,8 @@ class Transform {
   void Translate(Vec3 world_offset) { SetPosition(position() + world_offset); }
   void Rotate(Vec3 local_euler_degrees);
 
-  Mat4 localToWorldMatrix() const;
+  /// Computed when first asked after a change of this transform or one above it, then kept.
+  const Mat4& localToWorldMatrix() const;
   Vec3 TransformPoint(Vec3 local_point) const;
   Vec3 InverseTransformPoint(Vec3 world_point) const;
   Vec3 TransformDirection(Vec3 local_direction) const { return rotation() * local_direction; }
@@ -73,7 +74,11 @@ class Transform {
   friend class GameObject;
   friend class World;
   void DetachFromParent();
-  bool AcceptPose(bool finite, const char* what) const;
+  bool AcceptPose(bool finite, const char* what) const {
+    if (!finite) ReportNonFinite(what);
+    return finite;
+  }
+  void ReportNonFinite(const char* what) const;
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -82,6 +87,12 @@ class Transform {
   Quat local_rotation_ = kQuatIdentity;
   Vec3 local_scale_{1, 1, 1};
   unsigned long long version_ = 0;
+  // The world matrix as last computed: from which version of this transform, against which
+  // computation of the parent's (0: none), and the number of this computation.
+  mutable Mat4 world_{1};
+  mutable unsigned long long world_version_ = 0;
+  mutable unsigned long long world_parent_serial_ = 0;
+  mutable unsigned long long world_serial_ = 0;
 };
 
 }  // namespace ark

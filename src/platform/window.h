@@ -13,9 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/world.h"
+#include "platform/world_system.h"
 
 namespace ark {
+
+class World;
 
 /// Creation settings of the renderer.
 struct RenderSettings {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/game_object.h"
@@ -24,21 +25,9 @@
 #include "platform/random.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
+#include "platform/world_system.h"
 
 namespace ark {
-
-/// A service with a place in the frame (physics, rendering, the scene manager). Systems run in
-/// the order they were added.
-class WorldSystem {
- public:
-  virtual ~WorldSystem() = default;
-  virtual void FixedStep(float /*dt*/) {}
-  virtual void AfterFixedStep() {}
-  virtual void Render() {}
-  virtual void EndFrame() {}
-  /// A new scene has been built and its objects are awake (navigation rebuilds here).
-  virtual void SceneLoaded() {}
-};
 
 class Scheduler;
 
@@ -67,19 +56,44 @@ class World {
   GameObject* FindIncludingInactive(std::string_view name_or_path) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// The first T in attach order (scene file order for loaded scenes).
   template <class T>
   T* FindObjectOfType(bool include_inactive = false) const {
-    for (GameObject* root : roots())
-      if (T* found = root->GetComponentInChildren<T>(include_inactive)) return found;
-    return nullptr;
+    Component* first = nullptr;
+    ForEachAttached<T>(include_inactive, [&](Component& c) {
+      if (!first || c.serial_ < first->serial_) first = &c;
+    });
+    return static_cast<T*>(first);
   }
+  /// Every T in attach order; inactive objects' ones only when asked.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool include_inactive = false) const {
-    std::vector<T*> found;
-    for (GameObject* root : roots())
-      for (T* c : root->GetComponentsInChildren<T>(include_inactive)) found.push_back(c);
-    return found;
+    std::vector<Component*> found;
+    ForEachAttached<T>(include_inactive, [&](Component& c) { found.push_back(&c); });
+    SortByAttachOrder(found);
+    std::vector<T*> typed;
+    typed.reserve(found.size());
+    for (Component* c : found) typed.push_back(static_cast<T*>(c));
+    return typed;
   }
+  /// Calls `visit(T&)` for every live (active and enabled) T: the systems' way to reach what
+  /// they draw or play without walking the scene. Ones that go live during the visit are
+  /// visited too.
+  template <class T, class F>
+  void ForEachLive(F&& visit) const {
+    const std::size_t key = TypeKey<T>();
+    const std::size_t count = ClassesOf(key).size();
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t index = key_classes_[key].classes[k];
+      for (std::size_t i = 0; i < classes_[index].live.items.size(); ++i)
+        if (Component* c = classes_[index].live.items[i]) visit(static_cast<T&>(*c));
+    }
+  }
+
+  /// Increases whenever a component is attached, goes live, stops being live or is destroyed,
+  /// and whenever an object changes parent: systems that mirror the scene (the interface's
+  /// layout) tell from it that its shape changed.
+  std::uint64_t componentsVersion() const { return components_version_; }
 
   /// While held, new objects and components wait for their Awake/OnEnable until the last
   /// hold is released; the scene loader holds it so that every field is set before any hook.
@@ -104,9 +118,17 @@ class World {
   WorldSystem& AddSystem(std::unique_ptr<WorldSystem> system);
   template <class T>
   T* GetSystem() const {
+    const std::size_t key = SystemKey<T>();
+    if (key < system_cache_.size() && system_cache_[key].system)
+      return static_cast<T*>(system_cache_[key].system);
+    if (key < system_cache_.size() && system_cache_[key].searched == systems_.size())
+      return nullptr;
+    T* found = nullptr;
     for (const auto& s : systems_)
-      if (auto* typed = dynamic_cast<T*>(s.get())) return typed;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    if (system_cache_.size() <= key) system_cache_.resize(key + 1);
+    system_cache_[key] = {found, systems_.size()};
+    return found;
   }
 
   /// Moves a root object into or out of the set kept across scene loads.
@@ -121,6 +143,7 @@ class World {
   void RefreshActivation(GameObject& object);
   void RefreshComponent(Component& component);
   void OnParentChanged(GameObject& object, Transform* old_parent);
+  void Retag(GameObject& object, std::string tag);
 
  private:
   struct Slot {
@@ -133,6 +156,56 @@ class World {
     double due_time;  // scaled time; 0 = this frame
   };
 
+  // Components in the order they joined; one that leaves leaves a gap (null), closed at the
+  // end of the frame so that loops by index over the list stay valid.
+  struct GappedList {
+    std::vector<Component*> items;
+    bool gaps = false;
+    void Add(Component& c, std::size_t Component::*index);
+    void Remove(Component& c, std::size_t Component::*index);
+    void Close(std::size_t Component::*index);
+  };
+  // The components of one concrete class in this world.
+  struct ClassLists {
+    const ComponentClass* type = nullptr;
+    std::vector<Component*> attached;  // not destroyed; any order
+    GappedList live;
+  };
+  // The classes present in this world that are a type asked about (by its key).
+  struct KeyClasses {
+    std::size_t scanned = 0;              // entries of present_ looked at
+    std::vector<std::size_t> classes;     // class indices that are the type
+    std::vector<std::size_t> unresolved;  // classes seen with no instance to ask
+  };
+  struct CachedSystem {
+    WorldSystem* system = nullptr;
+    std::size_t searched = 0;  // systems_ size when it was not found
+  };
+
+  template <class T, class F>
+  void ForEachAttached(bool include_inactive, F&& visit) const {
+    for (std::size_t index : ClassesOf(TypeKey<T>()))
+      for (Component* c : classes_[index].attached)
+        if (include_inactive || c->owner_->activeInHierarchy()) visit(*c);
+  }
+  template <class T>
+  static std::size_t SystemKey() {
+    static const std::size_t key = next_system_key_++;
+    return key;
+  }
+  struct TagHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view tag) const {
+      return std::hash<std::string_view>{}(tag);
+    }
+  };
+  void AddToTag(GameObject& object);
+  void RemoveFromTag(GameObject& object);
+  const std::vector<std::size_t>& ClassesOf(std::size_t key) const;
+  static void SortByAttachOrder(std::vector<Component*>& components);
+  void AddToClass(Component& component);
+  void RemoveFromClass(Component& component);
+
   void Register(Object& object);
   void Unregister(Object& object);
   void RunFixedSteps();
@@ -144,7 +217,7 @@ class World {
   void TeardownObject(GameObject& object);
   void TeardownComponent(Component& component);
   void SetLive(Component& component, bool live);
-  void CompactLive();
+  void CloseGaps();
   GameObject* FindIn(std::string_view name_or_path, bool include_inactive) const;
   template <class F>
   void ForEachSystem(F&& call);
@@ -154,8 +227,18 @@ class World {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_slots_;
   std::vector<GameObject*> roots_;  // in creation order
-  std::vector<Component*> live_;    // live components in the order they went live; null = gone
-  bool live_has_gaps_ = false;
+  // Live components in the order they went live: those not started yet, and those with each
+  // per-frame hook.
+  GappedList unstarted_, fixed_, update_, late_;
+  std::vector<ClassLists> classes_;                 // by ComponentClass::index()
+  std::vector<std::size_t> present_;                // classes ever attached here, in that order
+  mutable std::vector<KeyClasses> key_classes_;     // by TypeKey
+  mutable std::vector<CachedSystem> system_cache_;  // by SystemKey
+  inline static std::size_t next_system_key_ = 0;
+  std::uint64_t next_serial_ = 0;
+  std::uint64_t components_version_ = 0;
+  // Objects by tag, in no order.
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
   std::vector<PendingDestroy> pending_destroy_;
   std::vector<Handle<Component>> held_components_;
   int lifecycle_holds_ = 0;

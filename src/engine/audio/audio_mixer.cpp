@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/render_walk.h"
-
 namespace ark {
 namespace {
 
@@ -24,7 +22,7 @@ float At(const AudioClipData& clip, double position, int channel, bool loop, int
 
 void AudioMixer::Advance(const World& world, double seconds, float* out, int frames, int rate) {
   const Span span{seconds, out, frames, rate};
-  ForEachActive<AudioSource>(world, [&](AudioSource& source) { Source(source, span); });
+  world.ForEachLive<AudioSource>([&](AudioSource& source) { Source(source, span); });
 }
 
 void AudioMixer::Source(AudioSource& s, const Span& span) {

@@ -8,10 +8,6 @@
 
 namespace ark {
 
-Transform& Component::transform() const {
-  return owner_->transform();
-}
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
@@ -19,7 +15,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 const TypeInfo* Component::type() const {
-  return Registry::Instance().Find(typeid(*this));
+  return class_ ? class_->type() : Registry::Instance().Find(typeid(*this));
 }
 
 std::string Component::typeName() const {

@@ -17,6 +17,10 @@ void GameObject::SetLayer(int layer) {
   layer_ = layer;
 }
 
+void GameObject::SetTag(std::string tag) {
+  world().Retag(*this, std::move(tag));
+}
+
 std::string GameObject::path() const {
   std::string joined = name_;
   for (const Transform* t = transform_.parent(); t; t = t->parent())
@@ -39,6 +43,8 @@ void GameObject::SetActive(bool active) {
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
   Component& ref = *component;
   ref.owner_ = this;
+  ref.transform_ = &transform_;
+  ref.class_ = &ComponentClass::Of(ref);
   components_.push_back(std::move(component));
   world().OnComponentAttached(ref);
   return ref;

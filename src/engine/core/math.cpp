@@ -15,14 +15,6 @@ float WrapDegrees(float degrees) {
 
 }  // namespace
 
-Quat EulerToQuat(Vec3 degrees) {
-  const Vec3 r = glm::radians(degrees);
-  const Quat yaw = glm::angleAxis(r.y, kVecUp);
-  const Quat pitch = glm::angleAxis(r.x, kVecRight);
-  const Quat roll = glm::angleAxis(r.z, kVecForward);
-  return yaw * pitch * roll;
-}
-
 Vec3 QuatToEuler(Quat q) {
   // Inverse of yaw * pitch * roll: read the rotation matrix of that product.
   const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
@@ -50,13 +42,6 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
   right = glm::normalize(right);
   const Vec3 true_up = glm::cross(f, right);
   return glm::quat_cast(glm::mat3(right, true_up, f));
-}
-
-bool IsFinite(Vec3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool IsFinite(Quat q) {
-  return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
 }
 
 float Clamp01(float value) {

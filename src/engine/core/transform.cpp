@@ -1,6 +1,7 @@
 #include "platform/transform.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -8,11 +9,9 @@
 
 namespace ark {
 
-bool Transform::AcceptPose(bool finite, const char* what) const {
-  if (!finite)
-    Log::Error(std::string("A non-finite ") + what + " was set on object '" + owner_.name() +
-               "'; it is ignored and the object keeps its pose.");
-  return finite;
+void Transform::ReportNonFinite(const char* what) const {
+  Log::Error(std::string("A non-finite ") + what + " was set on object '" + owner_.name() +
+             "'; it is ignored and the object keeps its pose.");
 }
 
 void Transform::SetLocalPosition(Vec3 position) {
@@ -22,9 +21,28 @@ void Transform::SetLocalPosition(Vec3 position) {
 }
 
 void Transform::SetLocalRotation(Quat rotation) {
-  if (!AcceptPose(IsFinite(rotation) && glm::length(rotation) > 1e-6f, "rotation")) return;
-  local_rotation_ = glm::normalize(rotation);
+  // One test covers both faults: the squared length is not finite when a part is not, and
+  // below 1e-12 for a rotation too short to normalise.
+  const float length2 = glm::dot(rotation, rotation);
+  if (!AcceptPose(length2 > 1e-12f && length2 <= std::numeric_limits<float>::max(), "rotation"))
+    return;
+  local_rotation_ = length2 == 1.0f ? rotation : glm::normalize(rotation);
   ++version_;
+}
+
+// Finite angles give a unit rotation: no length to check and nothing to normalise.
+void Transform::SetLocalEulerAngles(Vec3 degrees) {
+  if (!AcceptPose(IsFinite(degrees), "rotation")) return;
+  local_rotation_ = EulerToQuat(degrees);
+  ++version_;
+}
+
+void Transform::SetEulerAngles(Vec3 degrees) {
+  if (parent_) {
+    SetRotation(EulerToQuat(degrees));
+    return;
+  }
+  SetLocalEulerAngles(degrees);
 }
 
 void Transform::SetLocalScale(Vec3 scale) {
@@ -33,10 +51,22 @@ void Transform::SetLocalScale(Vec3 scale) {
   ++version_;
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1), local_position_) * glm::mat4_cast(local_rotation_) *
-               glm::scale(Mat4(1), local_scale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+namespace {
+unsigned long long world_matrices_computed = 0;  // numbers each world matrix computation
+}  // namespace
+
+const Mat4& Transform::localToWorldMatrix() const {
+  const Mat4* parent = parent_ ? &parent_->localToWorldMatrix() : nullptr;
+  const unsigned long long parent_serial = parent_ ? parent_->world_serial_ : 0;
+  if (world_serial_ != 0 && world_version_ == version_ && world_parent_serial_ == parent_serial)
+    return world_;
+  const Mat4 local = glm::translate(Mat4(1), local_position_) * glm::mat4_cast(local_rotation_) *
+                     glm::scale(Mat4(1), local_scale_);
+  world_ = parent ? *parent * local : local;
+  world_version_ = version_;
+  world_parent_serial_ = parent_serial;
+  world_serial_ = ++world_matrices_computed;
+  return world_;
 }
 
 Vec3 Transform::position() const {
@@ -69,7 +99,7 @@ void Transform::SetPosition(Vec3 position) {
 }
 
 void Transform::SetRotation(Quat rotation) {
-  if (!AcceptPose(IsFinite(rotation) && glm::length(rotation) > 1e-6f, "rotation")) return;
+  // A fault carries through the parent's inverse, so SetLocalRotation's test is enough.
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
 }
 

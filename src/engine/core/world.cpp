@@ -68,6 +68,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
   Register(object);
   slots_[object.id().index].owned = std::move(owned);
   object.SetName(std::move(name));
+  AddToTag(object);
   if (parent) {
     object.transform().parent_ = parent;
     parent->children_.push_back(&object.transform());
@@ -78,6 +79,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::OnParentChanged(GameObject& object, Transform* old_parent) {
+  ++components_version_;
   const bool is_root = object.transform().parent() == nullptr;
   if (old_parent == nullptr && !is_root) std::erase(roots_, &object);
   if (old_parent != nullptr && is_root) roots_.push_back(&object);
@@ -110,6 +112,7 @@ void World::ReleaseLifecycle() {
 
 void World::OnComponentAttached(Component& component) {
   Register(component);
+  AddToClass(component);
   if (lifecycle_holds_ > 0) {
     component.held_ = true;
     held_components_.emplace_back(component);
@@ -150,20 +153,96 @@ void World::RefreshComponent(Component& c) {
 
 void World::SetLive(Component& c, bool live) {
   c.live_ = live;
+  ++components_version_;
+  GappedList& class_live = classes_[c.class_->index()].live;
+  const std::uint8_t hooks = c.class_->hooks();
   if (live) {
-    c.live_index_ = live_.size();
-    live_.push_back(&c);
+    class_live.Add(c, &Component::class_live_index_);
+    if (!c.started_) unstarted_.Add(c, &Component::unstarted_index_);
+    if (hooks & kFixedUpdateHook) fixed_.Add(c, &Component::fixed_index_);
+    if (hooks & kUpdateHook) update_.Add(c, &Component::update_index_);
+    if (hooks & kLateUpdateHook) late_.Add(c, &Component::late_index_);
   } else {
-    live_[c.live_index_] = nullptr;
-    live_has_gaps_ = true;
+    class_live.Remove(c, &Component::class_live_index_);
+    unstarted_.Remove(c, &Component::unstarted_index_);
+    fixed_.Remove(c, &Component::fixed_index_);
+    update_.Remove(c, &Component::update_index_);
+    late_.Remove(c, &Component::late_index_);
   }
 }
 
-void World::CompactLive() {
-  if (!live_has_gaps_) return;
-  std::erase(live_, nullptr);
-  for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->live_index_ = i;
-  live_has_gaps_ = false;
+void World::GappedList::Add(Component& c, std::size_t Component::*index) {
+  c.*index = items.size();
+  items.push_back(&c);
+}
+
+void World::GappedList::Remove(Component& c, std::size_t Component::*index) {
+  if (c.*index == Component::kNotListed) return;
+  items[c.*index] = nullptr;
+  c.*index = Component::kNotListed;
+  gaps = true;
+}
+
+void World::GappedList::Close(std::size_t Component::*index) {
+  if (!gaps) return;
+  std::erase(items, nullptr);
+  for (std::size_t i = 0; i < items.size(); ++i) items[i]->*index = i;
+  gaps = false;
+}
+
+void World::CloseGaps() {
+  unstarted_.Close(&Component::unstarted_index_);
+  fixed_.Close(&Component::fixed_index_);
+  update_.Close(&Component::update_index_);
+  late_.Close(&Component::late_index_);
+  for (ClassLists& lists : classes_) lists.live.Close(&Component::class_live_index_);
+}
+
+// --- Components by class ---------------------------------------------------------------------
+
+void World::AddToClass(Component& c) {
+  ++components_version_;
+  c.serial_ = next_serial_++;
+  const std::size_t index = c.class_->index();
+  if (classes_.size() <= index) classes_.resize(index + 1);
+  ClassLists& lists = classes_[index];
+  if (!lists.type) {
+    lists.type = c.class_;
+    present_.push_back(index);
+  }
+  c.class_index_ = lists.attached.size();
+  lists.attached.push_back(&c);
+}
+
+void World::RemoveFromClass(Component& c) {
+  ++components_version_;
+  std::vector<Component*>& attached = classes_[c.class_->index()].attached;
+  Component* last = attached.back();
+  attached[c.class_index_] = last;
+  last->class_index_ = c.class_index_;
+  attached.pop_back();
+}
+
+const std::vector<std::size_t>& World::ClassesOf(std::size_t key) const {
+  if (key_classes_.size() <= key) key_classes_.resize(key + 1);
+  KeyClasses& entry = key_classes_[key];
+  // A class is asked once, through any of its instances; one with none here waits for one.
+  auto resolved = [&](std::size_t index) {
+    const ClassLists& lists = classes_[index];
+    const Component* sample = lists.attached.empty() ? nullptr : lists.attached.front();
+    if (!sample && !lists.type->Knows(key)) return false;
+    if (lists.type->IsKey(key, sample)) entry.classes.push_back(index);
+    return true;
+  };
+  for (; entry.scanned < present_.size(); ++entry.scanned)
+    if (!resolved(present_[entry.scanned])) entry.unresolved.push_back(present_[entry.scanned]);
+  if (!entry.unresolved.empty()) std::erase_if(entry.unresolved, resolved);
+  return entry.classes;
+}
+
+void World::SortByAttachOrder(std::vector<Component*>& components) {
+  std::sort(components.begin(), components.end(),
+            [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
 }
 
 // --- The frame -------------------------------------------------------------------------------
@@ -191,7 +270,7 @@ void World::Step(float unscaled_dt) {
   RemoveDestroyed();
   input_.EndFrame();
   ForEachSystem([&](WorldSystem& system) { system.EndFrame(); });
-  CompactLive();
+  CloseGaps();
   in_frame_ = false;
 }
 
@@ -211,30 +290,31 @@ void World::RunFixedSteps() {
 }
 
 void World::FixedUpdateComponents() {
-  const std::size_t count = live_.size();
+  const std::size_t count = fixed_.items.size();
   for (std::size_t i = 0; i < count; ++i)
-    if (Component* c = live_[i]; c && c->live_ && c->started_) c->FixedUpdate();
+    if (Component* c = fixed_.items[i]; c && c->started_) c->FixedUpdate();
 }
 
 void World::UpdateComponents() {
   // Indices, not iterators: components that go live during the loop are appended and wait
   // for the next frame; components that stop being live leave a gap that is skipped.
-  const std::size_t count = live_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c && c->live_ && !c->started_) {
-      c->started_ = true;
-      c->Start();
-    }
+  const std::size_t unstarted = unstarted_.items.size();
+  for (std::size_t i = 0; i < unstarted; ++i) {
+    Component* c = unstarted_.items[i];
+    if (!c) continue;
+    unstarted_.Remove(*c, &Component::unstarted_index_);
+    c->started_ = true;
+    c->Start();
   }
+  const std::size_t count = update_.items.size();
   for (std::size_t i = 0; i < count; ++i)
-    if (Component* c = live_[i]; c && c->live_ && c->started_) c->Update();
+    if (Component* c = update_.items[i]; c && c->started_) c->Update();
 }
 
 void World::LateUpdateComponents() {
-  const std::size_t count = live_.size();
+  const std::size_t count = late_.items.size();
   for (std::size_t i = 0; i < count; ++i)
-    if (Component* c = live_[i]; c && c->live_ && c->started_) c->LateUpdate();
+    if (Component* c = late_.items[i]; c && c->started_) c->LateUpdate();
 }
 
 // --- Destruction -----------------------------------------------------------------------------
@@ -265,7 +345,8 @@ void World::RemoveDestroyed() {
 }
 
 void World::DestroyNow(Object& target) {
-  if (auto* object = dynamic_cast<GameObject*>(&target)) {
+  // Game objects are the ones their slot owns.
+  if (GameObject* object = slots_[target.id().index].owned.get(); object == &target) {
     DestroyImmediate(*object);
     return;
   }
@@ -285,6 +366,7 @@ void World::DestroyImmediate(GameObject& object) {
     std::erase(roots_, &object);
   }
   object.transform().parent_ = nullptr;
+  RemoveFromTag(object);
   std::unique_ptr<GameObject> owned = std::move(slots_[object.id().index].owned);
   Unregister(object);
 }
@@ -306,6 +388,7 @@ void World::TeardownComponent(Component& c) {
     c.OnDisable();
   }
   c.destroyed_ = true;
+  RemoveFromClass(c);
   scheduler_->StopAll(c);
   scheduler_->CancelInvoke(c);
   if (c.awoken_) c.OnDestroy();
@@ -361,13 +444,56 @@ GameObject* World::FindWithTag(std::string_view tag) const {
   return all.empty() ? nullptr : all.front();
 }
 
+namespace {
+
+// Where an object comes in a depth-first walk: its root's place, then each sibling index down.
+std::vector<std::size_t> WalkPlace(const GameObject& object,
+                                   const std::vector<GameObject*>& roots) {
+  std::vector<std::size_t> place;
+  const Transform* t = &object.transform();
+  for (; t->parent(); t = t->parent())
+    place.push_back(static_cast<std::size_t>(t->GetSiblingIndex()));
+  place.push_back(static_cast<std::size_t>(std::find(roots.begin(), roots.end(), &t->gameObject()) -
+                                           roots.begin()));
+  std::reverse(place.begin(), place.end());
+  return place;
+}
+
+}  // namespace
+
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> found;
-  VisitDepthFirst(false, [&](GameObject& object) {
-    if (object.CompareTag(tag)) found.push_back(&object);
-    return true;
-  });
+  const auto bucket = tagged_.find(tag);
+  if (bucket == tagged_.end()) return found;
+  for (GameObject* object : bucket->second)
+    if (object->activeInHierarchy()) found.push_back(object);
+  if (found.size() < 2) return found;
+  // In scene order, as a walk would meet them.
+  std::vector<std::pair<std::vector<std::size_t>, GameObject*>> placed;
+  for (GameObject* object : found) placed.emplace_back(WalkPlace(*object, roots_), object);
+  std::sort(placed.begin(), placed.end());
+  for (std::size_t i = 0; i < placed.size(); ++i) found[i] = placed[i].second;
   return found;
+}
+
+void World::Retag(GameObject& object, std::string tag) {
+  RemoveFromTag(object);
+  object.tag_ = std::move(tag);
+  AddToTag(object);
+}
+
+void World::AddToTag(GameObject& object) {
+  std::vector<GameObject*>& bucket = tagged_[object.tag_];
+  object.tag_index_ = bucket.size();
+  bucket.push_back(&object);
+}
+
+void World::RemoveFromTag(GameObject& object) {
+  std::vector<GameObject*>& bucket = tagged_.find(object.tag_)->second;
+  GameObject* last = bucket.back();
+  bucket[object.tag_index_] = last;
+  last->tag_index_ = object.tag_index_;
+  bucket.pop_back();
 }
 
 // --- Services and scenes ---------------------------------------------------------------------

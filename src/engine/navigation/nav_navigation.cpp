@@ -7,6 +7,7 @@
 #include "engine/navigation/nav_state.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
+#include "platform/world.h"
 
 namespace ark {
 namespace {

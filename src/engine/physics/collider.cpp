@@ -1,15 +1,14 @@
 #include "engine/physics/physics_world.h"
 #include "platform/game_object.h"
 #include "platform/registry.h"
+#include "platform/world.h"
 
 namespace ark {
 
 Rigidbody* Collider::attachedRigidbody() const {
   for (const Transform* t = &transform(); t; t = t->parent())
-    for (const auto& component : t->gameObject().components())
-      if (auto* body = dynamic_cast<Rigidbody*>(component.get());
-          body && body->isActiveAndEnabled())
-        return body;
+    for (Rigidbody* body : t->gameObject().GetComponents<Rigidbody>())
+      if (body->isActiveAndEnabled()) return body;
   return nullptr;
 }
 

@@ -161,8 +161,11 @@ void BulletPhysics::Unplace(ColliderRecord& record) {
   }
   if (BodyRecord* body = record.body) {
     // The compound lets go of the shape at once; the body is rebuilt without it before use.
-    if (record.child_index >= 0 && body->compound)
+    if (record.child_index >= 0 && body->compound) {
       body->compound->removeChildShape(record.shape->shape.get());
+      if (body->single && body->body) body->body->setCollisionShape(body->compound.get());
+      body->single = false;
+    }
     std::erase(body->members, &record);
     MarkDirty(*body);
   }
@@ -233,15 +236,18 @@ void BulletPhysics::Rebuild(BodyRecord& record) {
     return;
   }
   std::unique_ptr<btCompoundShape> compound = GatherParts(record);
+  record.single = SinglePart(record);
+  btCollisionShape* shape =
+      record.single ? record.parts.front()->shape->shape.get() : compound.get();
   if (!record.body) {
-    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get());
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape);
     info.m_startWorldTransform = BodyFrame(rigidbody.transform());
     record.body = std::make_unique<btRigidBody>(info);
     record.body->setUserPointer(&record);
     record.body->setUserIndex(record.tag);
     record.body->setUserIndex2(kBodyObject);
   } else {
-    record.body->setCollisionShape(compound.get());
+    record.body->setCollisionShape(shape);
   }
   record.compound = std::move(compound);
   ConfigureBody(record);
@@ -267,6 +273,12 @@ std::unique_ptr<btCompoundShape> BulletPhysics::GatherParts(BodyRecord& record) 
   return compound;
 }
 
+bool BulletPhysics::SinglePart(const BodyRecord& record) {
+  if (record.parts.size() != 1) return false;
+  const Collider& collider = *record.parts.front()->collider;
+  return &collider.gameObject() == &record.rigidbody->gameObject() && collider.center == Vec3(0);
+}
+
 void BulletPhysics::HoldOut(BodyRecord& record) {
   for (ColliderRecord* member : record.members) {
     if (member->object) world_.removeCollisionObject(member->object.get());
@@ -276,6 +288,7 @@ void BulletPhysics::HoldOut(BodyRecord& record) {
   record.parts.clear();
   record.body.reset();
   record.compound.reset();
+  record.single = false;
 }
 
 void BulletPhysics::ConfigureBody(BodyRecord& record) {

@@ -58,6 +58,9 @@ struct BodyRecord {
   Rigidbody* rigidbody = nullptr;
   int tag = 0;  // carried by the body and its triggers so that they never pair with each other
   std::unique_ptr<btCompoundShape> compound;
+  // The body carries its one solid part's shape itself, without the compound: a collider on
+  // the body's own object with no offset. The compound still lists the part, for queries.
+  bool single = false;
   std::unique_ptr<btRigidBody> body;     // null while the component's values are refused
   std::vector<ColliderRecord*> members;  // every collider attached to it
   std::vector<ColliderRecord*> parts;    // the members in the compound, by child index

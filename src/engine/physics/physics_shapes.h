@@ -30,6 +30,9 @@ struct ShapeKey {
 
   /// Floats compare bit by bit, so that an unchanged NaN is not taken for a change.
   bool operator==(const ShapeKey& other) const;
+  /// Whether KeyOf(collider, kind, scale) would equal this key; builds none, for the check
+  /// of every collider at every step.
+  bool Describes(const Collider& collider, Vec3 scale) const;
 };
 
 ShapeKey KeyOf(const Collider& collider, ShapeKind kind, Vec3 scale);

@@ -66,7 +66,7 @@ void BulletPhysics::SyncCollider(ColliderRecord& record) {
     moved = true;
   }
   if (collider.isTrigger != record.trigger || collider.gameObject().layer() != record.layer ||
-      !record.key || !(KeyOf(collider, record.kind, record.scale) == *record.key)) {
+      !record.key || !record.key->Describes(collider, record.scale)) {
     Refit(record);
     return;
   }

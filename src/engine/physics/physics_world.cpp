@@ -2,6 +2,7 @@
 
 #include "engine/physics/physics_convert.h"
 #include "platform/log.h"
+#include "platform/world.h"
 
 namespace ark {
 namespace {
@@ -117,8 +118,10 @@ void BulletPhysics::AfterFixedStep() {
 const ColliderRecord* BulletPhysics::RecordAt(const btCollisionObject& object, int child) const {
   if (object.getUserIndex2() == kColliderObject) return colliders_[object.getUserIndex3()].get();
   if (object.getUserIndex2() != kBodyObject) return nullptr;
-  const auto& parts = static_cast<const BodyRecord*>(object.getUserPointer())->parts;
-  return child >= 0 && child < static_cast<int>(parts.size()) ? parts[child] : nullptr;
+  const auto& body = *static_cast<const BodyRecord*>(object.getUserPointer());
+  // A body that carries its single part's shape reports no child.
+  if (body.single) return body.parts.front();
+  return child >= 0 && child < static_cast<int>(body.parts.size()) ? body.parts[child] : nullptr;
 }
 
 }  // namespace ark

@@ -63,6 +63,8 @@ class BulletPhysics final : public Physics {
   void MarkDirty(BodyRecord& record);
   void Rebuild(BodyRecord& record);
   void RebuildDirty();
+  /// Whether the body can carry its solid part's shape without the compound.
+  static bool SinglePart(const BodyRecord& record);
   /// A new compound of the body's solid members; its triggers get objects of their own.
   std::unique_ptr<btCompoundShape> GatherParts(BodyRecord& record);
   /// Takes a refused body and its colliders out of the world.

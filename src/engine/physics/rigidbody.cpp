@@ -3,6 +3,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "platform/world.h"
 
 namespace ark {
 namespace {

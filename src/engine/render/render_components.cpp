@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/render_walk.h"
 #include "platform/registry.h"
 #include "platform/render.h"
 #include "platform/transform.h"
@@ -12,7 +11,7 @@ namespace ark {
 Camera* Camera::Main(const World& world) {
   Camera* tagged = nullptr;
   Camera* deepest = nullptr;
-  ForEachActive<Camera>(world, [&](Camera& camera) {
+  world.ForEachLive<Camera>([&](Camera& camera) {
     if (!tagged && camera.gameObject().CompareTag("MainCamera")) tagged = &camera;
     if (camera.targetTexture.empty() && (!deepest || camera.depth > deepest->depth))
       deepest = &camera;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/render/render_walk.h"
 #include "platform/game_object.h"
 #include "platform/world.h"
 
@@ -20,7 +19,7 @@ float MaxScale(const Mat4& m) {
 void CollectLighting(const World& world, SceneLighting& lighting) {
   lighting = SceneLighting{};
   const Light* sun = nullptr;
-  ForEachActive<Light>(world, [&](const Light& light) {
+  world.ForEachLive<Light>([&](const Light& light) {
     if (!sun) sun = &light;
   });
   if (sun) {
@@ -33,7 +32,7 @@ void CollectLighting(const World& world, SceneLighting& lighting) {
     lighting.direction = glm::normalize(lighting.direction);
   }
   const Fog* fog = nullptr;
-  ForEachActive<Fog>(world, [&](const Fog& f) {
+  world.ForEachLive<Fog>([&](const Fog& f) {
     if (!fog) fog = &f;
   });
   if (fog) {
@@ -65,10 +64,10 @@ void FrameCollector::Collect(const World& world, RenderFrame& frame) {
   frame.cameras.clear();
   frame.instances.clear();
   frame.lines.clear();
-  ForEachActive<Camera>(world, [&](const Camera& c) { frame.cameras.push_back(&c); });
+  world.ForEachLive<Camera>([&](const Camera& c) { frame.cameras.push_back(&c); });
   std::stable_sort(frame.cameras.begin(), frame.cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  ForEachActive<MeshRenderer>(world, [&](const MeshRenderer& r) {
+  world.ForEachLive<MeshRenderer>([&](const MeshRenderer& r) {
     const MeshData* mesh = MeshOf(r);
     if (!mesh || mesh->vertices.empty()) return;
     DrawInstance d;
@@ -82,7 +81,7 @@ void FrameCollector::Collect(const World& world, RenderFrame& frame) {
     d.layer = r.gameObject().layer();
     frame.instances.push_back(d);
   });
-  ForEachActive<LineRenderer>(world, [&](const LineRenderer& l) {
+  world.ForEachLive<LineRenderer>([&](const LineRenderer& l) {
     if (l.positions.size() < 2) return;
     LineStrip strip{l.positions, l.width, l.color, l.gameObject().layer()};
     if (!l.useWorldSpace)

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/game_object.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/ui_parts.h"
+
 namespace ark {
 namespace {
 
@@ -15,12 +17,6 @@ struct Context {
   const ScrollRect* scroll = nullptr;  // the parent's, when it scrolls its children
 };
 
-template <class T>
-T* Enabled(const GameObject& object) {
-  T* c = object.GetComponent<T>();
-  return c && c->enabled() ? c : nullptr;
-}
-
 Rect Intersect(const Rect& a, const Rect& b) {
   Rect r{glm::max(a.min, b.min), glm::min(a.max, b.max)};
   r.max = glm::max(r.max, r.min);
@@ -31,7 +27,7 @@ std::vector<RectTransform*> LaidOutChildren(const GameObject& object) {
   std::vector<RectTransform*> children;
   for (Transform* child : object.transform().children())
     if (child->gameObject().activeSelf())
-      if (auto* rt = child->gameObject().GetComponent<RectTransform>()) children.push_back(rt);
+      if (auto* rt = PartsOf(child->gameObject()).rect) children.push_back(rt);
   return children;
 }
 
@@ -44,15 +40,15 @@ int GridColumns(const GridLayoutGroup& grid, float inner_width_units) {
 
 // Height the object's layout group needs, in canvas units; negative when it does not fit
 // its height to its content.
-float FittedHeight(const GameObject& object, float width_units) {
-  if (auto* v = Enabled<VerticalLayoutGroup>(object); v && v->fitContentHeight) {
+float FittedHeight(const GameObject& object, const WidgetParts& parts, float width_units) {
+  if (auto* v = parts.vertical; v && v->fitContentHeight) {
     const auto children = LaidOutChildren(object);
     float height = 2 * v->padding.y;
     for (const RectTransform* c : children) height += c->sizeDelta.y;
     if (children.size() > 1) height += v->spacing * static_cast<float>(children.size() - 1);
     return height;
   }
-  if (auto* g = Enabled<GridLayoutGroup>(object); g && g->fitContentHeight) {
+  if (auto* g = parts.grid; g && g->fitContentHeight) {
     const int count = static_cast<int>(LaidOutChildren(object).size());
     const int columns = GridColumns(*g, width_units - 2 * g->padding.x);
     const int rows = (count + columns - 1) / columns;
@@ -74,30 +70,42 @@ Rect Anchored(const RectTransform& rt, const Rect& parent, Vec2 scale, float fit
 
 // How far the content of a scroll view is pushed up, in pixels.
 float ScrollOffset(const ScrollRect& scroll, float content_height) {
-  const auto* viewport = scroll.gameObject().GetComponent<RectTransform>();
+  const auto* viewport = PartsOf(scroll.gameObject()).rect;
   const float view_height = viewport ? viewport->screenRect().size().y : 0;
   return std::max(content_height - view_height, 0.0f) *
          (1 - Clamp01(scroll.verticalNormalizedPosition));
 }
 
-void PlaceSliderParts(Slider& slider) {
+// True when a part moved.
+bool PlaceSliderParts(Slider& slider) {
   const float t = slider.normalizedValue();
-  if (RectTransform* fill = slider.fillRect.get()) fill->anchorMax.x = t;
-  if (RectTransform* handle = slider.handleRect.get())
-    handle->anchorMin.x = handle->anchorMax.x = t;
+  bool moved = false;
+  auto place = [&](float& anchor) {
+    moved = moved || anchor != t;
+    anchor = t;
+  };
+  if (RectTransform* fill = slider.fillRect.get()) place(fill->anchorMax.x);
+  if (RectTransform* handle = slider.handleRect.get()) {
+    place(handle->anchorMin.x);
+    place(handle->anchorMax.x);
+  }
+  return moved;
 }
 
 class Layouter {
  public:
   explicit Layouter(UiFrame& frame) : frame_(frame) {}
+  bool movedSliderParts() const { return moved_slider_parts_; }
 
   void Object(GameObject& object, const Rect& parent, Context ctx, const Rect* forced) {
     if (!object.activeSelf()) return;
-    auto* rt = object.GetComponent<RectTransform>();
+    const WidgetParts parts = PartsOf(object);
+    auto* rt = parts.rect;
     Rect rect = forced ? *forced : parent;
     if (rt && !forced) {
       const float span_units = parent.size().x / ctx.scale.x * (rt->anchorMax.x - rt->anchorMin.x);
-      rect = Anchored(*rt, parent, ctx.scale, FittedHeight(object, span_units + rt->sizeDelta.x));
+      rect = Anchored(*rt, parent, ctx.scale,
+                      FittedHeight(object, parts, span_units + rt->sizeDelta.x));
     }
     if (rt && ctx.scroll && ctx.scroll->content.get() == rt) {
       const float offset = ScrollOffset(*ctx.scroll, rect.size().y);
@@ -106,16 +114,17 @@ class Layouter {
     }
     ApplyLocalScale(object, rt, rect, ctx);
     if (rt) rt->SetScreenRect(rect);
-    if (auto* group = Enabled<CanvasGroup>(object)) {
+    if (auto* group = parts.group) {
       ctx.alpha *= Clamp01(group->alpha);
       ctx.interactable = ctx.interactable && group->interactable;
       ctx.blocksRaycasts = ctx.blocksRaycasts && group->blocksRaycasts;
     }
-    if (auto* slider = Enabled<Slider>(object)) PlaceSliderParts(*slider);
-    Emit(object, rect, ctx);
-    ctx.scroll = Enabled<ScrollRect>(object);
+    if (auto* slider = parts.slider)
+      moved_slider_parts_ = PlaceSliderParts(*slider) || moved_slider_parts_;
+    Emit(object, parts, rect, ctx);
+    ctx.scroll = parts.scroll;
     if (ctx.scroll && ctx.scroll->clip) ctx.clip = Intersect(ctx.clip, rect);
-    Children(object, rect, ctx);
+    Children(object, parts, rect, ctx);
   }
 
  private:
@@ -130,13 +139,13 @@ class Layouter {
     ctx.scale *= glm::abs(s);
   }
 
-  void Emit(GameObject& object, const Rect& rect, const Context& ctx) {
+  void Emit(GameObject& object, const WidgetParts& parts, const Rect& rect, const Context& ctx) {
     UiElement e;
     e.object = &object;
-    e.image = Enabled<Image>(object);
-    e.text = Enabled<Text>(object);
-    e.button = Enabled<Button>(object);
-    e.slider = Enabled<Slider>(object);
+    e.image = parts.image;
+    e.text = parts.text;
+    e.button = parts.button;
+    e.slider = parts.slider;
     if (!e.image && !e.text && !e.button && !e.slider) return;
     e.rect = rect;
     e.clip = ctx.clip;
@@ -147,16 +156,17 @@ class Layouter {
     frame_.elements.push_back(e);
   }
 
-  void Children(GameObject& object, const Rect& rect, const Context& ctx) {
-    const auto* vertical = Enabled<VerticalLayoutGroup>(object);
-    const auto* grid = vertical ? nullptr : Enabled<GridLayoutGroup>(object);
+  void Children(GameObject& object, const WidgetParts& parts, const Rect& rect,
+                const Context& ctx) {
+    const auto* vertical = parts.vertical;
+    const auto* grid = vertical ? nullptr : parts.grid;
     std::vector<Rect> cells;
     if (vertical) cells = Stack(*vertical, object, rect, ctx.scale);
     if (grid) cells = Cells(*grid, object, rect, ctx.scale);
     std::size_t cell = 0;
     for (Transform* child : object.transform().children()) {
       GameObject& c = child->gameObject();
-      const bool placed = (vertical || grid) && c.activeSelf() && c.GetComponent<RectTransform>();
+      const bool placed = (vertical || grid) && c.activeSelf() && PartsOf(c).rect;
       Object(c, rect, ctx, placed ? &cells[cell++] : nullptr);
     }
   }
@@ -193,25 +203,29 @@ class Layouter {
   }
 
   UiFrame& frame_;
+  bool moved_slider_parts_ = false;
 };
 
-void FindCanvases(GameObject& object, std::vector<Canvas*>& canvases) {
-  if (!object.activeSelf()) return;
-  if (auto* canvas = Enabled<Canvas>(object)) {
-    canvases.push_back(canvas);
-    return;
-  }
-  for (Transform* child : object.transform().children())
-    FindCanvases(child->gameObject(), canvases);
+// A canvas inside another is laid out as part of the outer one.
+bool InsideCanvas(const Canvas& canvas) {
+  for (const Transform* t = canvas.transform().parent(); t; t = t->parent())
+    if (PartsOf(t->gameObject()).canvas) return true;
+  return false;
+}
+
+// The outermost enabled canvases on active objects, in scene order.
+std::vector<Canvas*> RootCanvases(const World& world) {
+  std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
+  std::erase_if(canvases, [](const Canvas* c) { return !c->enabled() || InsideCanvas(*c); });
+  return canvases;
 }
 
 }  // namespace
 
-void LayoutInterface(const World& world, Vec2 screen, UiFrame& frame) {
+bool LayoutInterface(const World& world, Vec2 screen, UiFrame& frame) {
   frame.screen = screen;
   frame.elements.clear();
-  std::vector<Canvas*> canvases;
-  for (GameObject* root : world.roots()) FindCanvases(*root, canvases);
+  std::vector<Canvas*> canvases = RootCanvases(world);
   std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
@@ -226,6 +240,7 @@ void LayoutInterface(const World& world, Vec2 screen, UiFrame& frame) {
     ctx.scale = Vec2(scale);
     layouter.Object(object, full, ctx, &full);
   }
+  return layouter.movedSliderParts();
 }
 
 }  // namespace ark

@@ -31,7 +31,8 @@ struct UiFrame {
   std::vector<UiElement> elements;  // drawing order: last is on top
 };
 
-/// Lays out every active canvas of `world` for a screen of `screen` pixels into `frame`.
-void LayoutInterface(const World& world, Vec2 screen, UiFrame& frame);
+/// Lays out every active canvas of `world` for a screen of `screen` pixels into `frame`; true
+/// when placing the parts of a slider moved them (the layout's only write to what it reads).
+bool LayoutInterface(const World& world, Vec2 screen, UiFrame& frame);
 
 }  // namespace ark
