@@ -111,11 +111,20 @@ def shaded_panel(name, card_size, title, title_color, children):
 
 # --- Level briefing, pause, loading ------------------------------------------------------
 
+DRIVE_KEYS = "W/S or \u2191/\u2193 drive   A/D or \u2190/\u2192 steer\nSpace handbrake   R reset   Esc pause"
+WALK_KEYS = "W/S or \u2191/\u2193 walk   A/D or \u2190/\u2192 turn   Shift run\nEsc pause"
+FLY_KEYS = ("Space/E up   Shift/Q down   A/D turn\n"
+            "W/S or \u2191/\u2193 fly   \u2190/\u2192 sideways   Esc pause")
+
+
 def objective_panel():
-    return shaded_panel("Objective", (1240, 600), "OBJECTIVE", GOLD, [
-        label("Text", centred((0, 30), (1120, 300)), "", 50, alignment="UpperLeft"),
-        button("Close", centred((0, -190), (380, 120)), "OK", [bind("HideObjectivePannel")],
-               GREEN, note="Enter")])
+    """The card's heading names the briefing or the task's number; the keys of what the player
+    steers now stay readable under the text, since the card dims the HUD's own hint."""
+    return shaded_panel("Objective", (1240, 720), "OBJECTIVE", GOLD, [
+        label("Text", centred((0, 70), (1120, 280)), "", 50, alignment="UpperLeft"),
+        label("Keys", centred((0, -130), (1120, 90)), "", 32, color=SKY, lineSpacing=1.1),
+        button("Close", centred((0, -260), (380, 120)), "OK", [bind("HideObjectivePannel")],
+               GREEN, note="Enter: all text, then close", caption_size=46)])
 
 
 def pause_panel():
@@ -291,8 +300,7 @@ def drive_controls():
             pedal("Gas", (-50, 50), (200, 280), "GAS", "W / \u2191", GREEN),
             pedal("Brake", (-280, 50), (200, 200), "BRAKE", "S / \u2193", RED),
             pedal("Handbrake", (-50, 360), (200, 130), "HAND\nBRAKE", "Space", ORANGE),
-            key_hint("W/S or \u2191/\u2193 drive   A/D or \u2190/\u2192 steer\n"
-                     "Space handbrake   Esc pause")])
+            key_hint(DRIVE_KEYS)])
 
 
 def walk_controls():
@@ -301,9 +309,8 @@ def walk_controls():
         {"type": "VirtualJoystick", "fields": {"knob": "Canvas/ThirdPersonControl/Knob"}}], [
         widget("Knob", centred((0, 0), (150, 150)),
                [image([0.9, 0.9, 0.95, 0.8], sprite="circle", raycastTarget=False)]),
-        label("KeyHint", at((0, 1), (0, 20), (900, 90), (0, 0)),
-              "W/A/S/D or arrows walk   Shift run\nEsc pause", 32, alignment="LowerLeft",
-              outline=True, lineSpacing=1.1)], active=False)
+        label("KeyHint", at((0, 1), (0, 20), (900, 90), (0, 0)), WALK_KEYS, 32,
+              alignment="LowerLeft", outline=True, lineSpacing=1.1)], active=False)
 
 
 def flight_buttons(centre_x, names, captions):
@@ -326,9 +333,7 @@ def flight_controls():
                        "right"),
                       (path + b["name"] for b in lift + move)))
     return widget("HeliControl", stretch(), [{"type": "FlightControls", "fields": fields}],
-                  lift + move + [key_hint("Space/E up   Shift/Q down   A/D turn\n"
-                                          "W/S or \u2191/\u2193 fly   \u2190/\u2192 sideways"
-                                          "   Esc pause")],
+                  lift + move + [key_hint(FLY_KEYS)],
                   active=False)
 
 
@@ -342,6 +347,15 @@ def minimap():
                 "marker": "Canvas/Minimap/Marker", "viewSize": 70, "rotateWithPlayer": True}}],
             [widget("Marker", centred((0, 0), (40, 40)),
                     [image([1, 0.85, 0.1, 1], sprite="arrow", raycastTarget=False)])])]
+
+
+def task_line():
+    """The current task's statement under the key hints, with the distance to its target."""
+    return widget("TaskLine", at((0.5, 1), (0, -140), (1240, 110), (0.5, 1)),
+                  [image([0.08, 0.1, 0.15, 0.6], cornerRadius=18),
+                   text("", 34, alignment="MiddleCenter", outline=True)], [
+                      label("Distance", at((0.5, 0), (0, -8), (400, 50), (0.5, 1)), "", 36,
+                            color=GOLD, bold=True, outline=True)])
 
 
 def pause_button():
@@ -358,7 +372,7 @@ def canvas():
     return {"name": "Canvas", "layer": "UI", "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "fields": {"matchWidthOrHeight": 0.5}}],
         "children": minimap() + [
-            drive_controls(), walk_controls(), flight_controls(), out_of_fuel_panel(),
+            task_line(), drive_controls(), walk_controls(), flight_controls(), out_of_fuel_panel(),
             not_enough_coins(), pause_button(), objective_panel(), pause_panel(),
             fail_panel(), complete_panel(), loading_overlay()]}
 
@@ -383,7 +397,10 @@ def hud_manager():
         "ObjectivePannel": "Canvas/Objective", "Pause": "Canvas/Pause", "Fail": "Canvas/Fail",
         "Complete": "Canvas/Complete", "Loading": "Canvas/Loading",
         "OutOfFuel": "Canvas/OutOfFuel", "error": "Canvas/Error",
-        "ObjectiveText": "Canvas/Objective/Text", "TotalLevels": 47,
+        "ObjectiveText": "Canvas/Objective/Text", "ObjectiveTitle": "Canvas/Objective/Title",
+        "ObjectiveKeys": "Canvas/Objective/Keys", "DriveKeys": DRIVE_KEYS,
+        "WalkKeys": WALK_KEYS, "FlyKeys": FLY_KEYS, "TaskLine": "Canvas/TaskLine",
+        "TotalLevels": 47,
         "fuelBar": "Canvas/DriveControls/FuelBar/Fill", "DriveControls": "Canvas/DriveControls",
         "Car_camera": "CarCamera", "ThirdPersonControl": "Canvas/ThirdPersonControl",
         "HeliControl": "Canvas/HeliControl", "walkerCamera": "WalkerCamera",
