@@ -351,10 +351,10 @@ def minimap():
 
 def task_line():
     """The current task's statement under the key hints, with the distance to its target."""
-    return widget("TaskLine", at((0.5, 1), (0, -140), (1240, 110), (0.5, 1)),
-                  [image([0.08, 0.1, 0.15, 0.6], cornerRadius=18),
-                   text("", 34, alignment="MiddleCenter", outline=True)], [
-                      label("Distance", at((0.5, 0), (0, -8), (400, 50), (0.5, 1)), "", 36,
+    return widget("TaskLine", at((0.5, 1), (0, -136), (1100, 64), (0.5, 1)),
+                  [image([0.08, 0.1, 0.15, 0.55], cornerRadius=16),
+                   text("", 32, alignment="MiddleCenter", outline=True)], [
+                      label("Distance", at((0.5, 0), (0, -4), (400, 48), (0.5, 1)), "", 34,
                             color=GOLD, bold=True, outline=True)])
 
 
@@ -407,6 +407,18 @@ def hud_manager():
         "HeliCam": "HeliCamera", "ticksound": "typing"}}
 
 
+def task_marker():
+    """The arrow over the current task's target, and a dot under it on the minimap."""
+    return {"name": "TaskMarker", "components": [{"type": "GuidanceMarker", "fields": {
+        "visual": "TaskMarker/Visual", "distanceLabel": "Canvas/TaskLine/Distance"}}],
+        "children": [{"name": "Visual", "active": False, "children": [
+            {"name": "Arrow", "components": [{"type": "MeshRenderer", "fields": {
+                "mesh": "marker", "color": [1, 0.78, 0.1, 1], "castShadows": False}}]},
+            {"name": "MapDot", "layer": "Minimap", "position": [0, -3, 0],
+             "scale": [9, 1, 9], "components": [{"type": "MeshRenderer", "fields": {
+                 "mesh": "sphere", "color": [1, 0.3, 0.2, 1], "castShadows": False}}]}]}]}
+
+
 def game_hud():
     """Driving is the starting state: the vehicle camera and the driving controls are on; the
     HUD switches to walking or flying when a level asks for it."""
@@ -419,6 +431,7 @@ def game_hud():
             camera("HeliCamera", "HelicopterCamera", {}, False),
             {"name": "RouteLine", "layer": "Minimap", "components": [{"type": "LineRenderer", "fields": {
                 "width": 4, "color": [0.15, 0.6, 1, 1]}}]},
+            task_marker(),
             # A gameplay sound that the complete panel silences for good when it opens.
             {"name": "Ambience", "components": [{"type": "AudioSource", "fields": {"loop": True}}]},
             canvas()]}
