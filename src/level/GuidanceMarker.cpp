@@ -24,7 +24,8 @@ GameObject* CurrentObjective() {
   if (!level || level->currentobjective < 0 ||
       level->currentobjective >= static_cast<int>(level->LevelObjective.size()))
     return nullptr;
-  GameObject* objective = level->LevelObjective[static_cast<std::size_t>(level->currentobjective)].get();
+  GameObject* objective =
+      level->LevelObjective[static_cast<std::size_t>(level->currentobjective)].get();
   return objective && objective->activeInHierarchy() ? objective : nullptr;
 }
 
@@ -72,11 +73,10 @@ void GuidanceMarker::Show(GameObject* target) {
   transform().SetEulerAngles({0, std::fmod(now * spin, 360.0f), 0});
   const GameObject* steered = Steered();
   if (!label) return;
-  label->text =
-      steered ? std::to_string(static_cast<int>(
-                    std::lround(glm::distance(steered->transform().position(), over)))) +
-                    " m"
-              : "";
+  label->text = steered ? std::to_string(static_cast<int>(
+                              std::lround(glm::distance(steered->transform().position(), over)))) +
+                              " m"
+                        : "";
 }
 
 ARK_REGISTER_COMPONENT(GuidanceMarker, {

@@ -112,7 +112,8 @@ def shaded_panel(name, card_size, title, title_color, children):
 # --- Level briefing, pause, loading ------------------------------------------------------
 
 DRIVE_KEYS = "W/S or \u2191/\u2193 drive   A/D or \u2190/\u2192 steer\nSpace handbrake   R reset   Esc pause"
-WALK_KEYS = "W/S or \u2191/\u2193 walk   A/D or \u2190/\u2192 turn   Shift run\nEsc pause"
+WALK_KEYS = ("W/\u2191 walk   A/D or \u2190/\u2192 turn   S/\u2193 come back\n"
+             "Shift run   Esc pause")
 FLY_KEYS = ("Space/E up   Shift/Q down   A/D turn\n"
             "W/S or \u2191/\u2193 fly   \u2190/\u2192 sideways   Esc pause")
 
