@@ -286,6 +286,25 @@ def steering_panels():
     return [arrows, wheel, tilt, joystick]
 
 
+def speedometer():
+    path = "Canvas/DriveControls/Speedometer/"
+    return widget("Speedometer", at((1, 0), (-520, 50), (250, 150), (1, 0)), [
+        image([0.08, 0.1, 0.15, 0.8], cornerRadius=22),
+        {"type": "Speedometer", "fields": {"speedLabel": path + "Value",
+                                           "gearLabel": path + "Gear"}}], [
+        label("Value", at((0, 1), (20, -8), (150, 90), (0, 1)), "0", 72, bold=True,
+              alignment="MiddleRight"),
+        label("Unit", at((0, 0), (20, 10), (150, 40), (0, 0)), "km/h", 30,
+              alignment="MiddleRight", color=[1, 1, 1, 0.8]),
+        label("Gear", at((1, 0.5), (-18, 0), (60, 90), (1, 0.5)), "D", 64, bold=True)])
+
+
+def reset_button():
+    return button("Reset", at((0, 1), (30, -160), (220, 100), (0, 1)), "RESET",
+                  [bind("Reset", component="ResetVehicle")], [0.08, 0.1, 0.15, 0.8], note="R",
+                  caption_size=38)
+
+
 def drive_controls():
     path = "Canvas/DriveControls/"
     return widget("DriveControls", stretch(), [
@@ -297,7 +316,7 @@ def drive_controls():
             "rightButton": path + "Arrows/Right", "steeringWheel": path + "Wheel/SteeringWheel",
             "joystick": path + "Joystick/Stick"}}],
         # The gauge belongs to driving: walking and flying hide it with these controls.
-        [fuel_bar()] + steering_panels() + [
+        [fuel_bar(), speedometer(), reset_button()] + steering_panels() + [
             pedal("Gas", (-50, 50), (200, 280), "GAS", "W / \u2191", GREEN),
             pedal("Brake", (-280, 50), (200, 200), "BRAKE", "S / \u2193", RED),
             pedal("Handbrake", (-50, 360), (200, 130), "HAND\nBRAKE", "Space", ORANGE),
@@ -425,7 +444,8 @@ def game_hud():
     HUD switches to walking or flying when a level asks for it."""
     return {"name": "HUD", "id": "hud", "components": [
         hud_manager(), {"type": "AudioSource", "fields": {"volume": 0.35}}, {"type": "AdPanel"},
-        {"type": "HudKeys", "fields": {"hud": HUD}}],
+        {"type": "HudKeys", "fields": {"hud": HUD}},
+        {"type": "ResetVehicle", "fields": {"driveControls": "Canvas/DriveControls"}}],
         "children": [
             camera("CarCamera", "CarCamera", {}, True),
             camera("WalkerCamera", "WalkerCamera", {}, False),
