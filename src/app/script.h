@@ -54,7 +54,7 @@ struct KeyDown {
   Key key;
 };
 struct Hold {
-  Key key;
+  std::vector<Key> keys;  ///< held together, as "W+D" names them
   double seconds;
 };
 struct SetPref {

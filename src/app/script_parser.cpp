@@ -145,9 +145,18 @@ bool BuildKeyDown(const Words& a, Action& action, std::string& error) {
   return true;
 }
 
+// "W" or keys held together: "W+D".
 bool BuildHold(const Words& a, Action& action, std::string& error) {
   Hold hold{};
-  if (!KeyName(a[0], hold.key, error) || !Seconds(a[1], hold.seconds, error)) return false;
+  const std::string& names = a[0].text;
+  for (std::size_t from = 0; from <= names.size();) {
+    const std::size_t plus = std::min(names.find('+', from), names.size());
+    Key key{};
+    if (!KeyName({names.substr(from, plus - from), false}, key, error)) return false;
+    hold.keys.push_back(key);
+    from = plus + 1;
+  }
+  if (!Seconds(a[1], hold.seconds, error)) return false;
   action = hold;
   return true;
 }
@@ -248,7 +257,7 @@ constexpr std::array<CommandForm, 18> kForms = {{
     {"press", "press OBJECT_PATH", 1, 1, BuildPress},
     {"call", "call OBJECT_PATH COMPONENT OPERATION [ARG]", 3, 4, BuildCall},
     {"key-down", "key-down KEY", 1, 1, BuildKeyDown},
-    {"hold", "hold KEY SECONDS", 2, 2, BuildHold},
+    {"hold", "hold KEY[+KEY...] SECONDS", 2, 2, BuildHold},
     {"set-pref", "set-pref KEY int|float|text VALUE", 3, 3, BuildSetPref},
     {"expect-pref", "expect-pref KEY VALUE", 2, 2, BuildExpectPref},
     {"expect-active", "expect-active OBJECT_PATH true|false", 2, 2, BuildExpectActive},
