@@ -163,20 +163,24 @@ class CarController : public Component {
 };
 
 /// Follow camera for a vehicle: behind and above it, turned by `orbitX` around it, pulled in
-/// where a wall stands between the vehicle and the camera. The latest awake one is `instance`.
+/// where a wall stands between the vehicle and the camera. `distance`, `height` and
+/// `lookHeight` frame a vehicle of `referenceLength`; a longer one (its solid box colliders'
+/// length) is framed in proportion, so a bus or a tractor-trailer leaves the road ahead in view.
+/// The latest awake one is `instance`.
 class CarCamera : public Component {
  public:
   static CarCamera* instance;
 
   Handle<CarController> target;
-  float distance = 7;           ///< [Units: m] [Limit: > 0]
-  float height = 2.6f;          ///< above the vehicle's origin [Units: m]
-  float lookHeight = 1.3f;      ///< the point looked at, above the origin [Units: m]
-  float followSmoothing = 8;    ///< position catch-up rate [Units: 1/s]
-  float headingSmoothing = 4;   ///< how fast the camera swings behind [Units: 1/s]
-  float orbitX = 0;             ///< horizontal angle around the vehicle [Units: degrees]
-  float orbitDragSpeed = 0.3f;  ///< mouse drag [Units: degrees per pixel]
-  float wallMargin = 0.3f;      ///< kept from a wall in the way [Units: m]
+  float distance = 7;            ///< [Units: m] [Limit: > 0]
+  float height = 2.6f;           ///< above the vehicle's origin [Units: m]
+  float lookHeight = 1.3f;       ///< the point looked at, above the origin [Units: m]
+  float followSmoothing = 10;    ///< position catch-up rate [Units: 1/s]
+  float headingSmoothing = 6;    ///< how fast the camera swings behind [Units: 1/s]
+  float orbitX = 0;              ///< horizontal angle around the vehicle [Units: degrees]
+  float orbitDragSpeed = 0.3f;   ///< mouse drag [Units: degrees per pixel]
+  float wallMargin = 0.3f;       ///< kept from a wall in the way [Units: m]
+  float referenceLength = 5.5f;  ///< [Units: m] [Limit: > 0]
 
   void Awake() override;
   void OnDestroy() override;
@@ -192,6 +196,7 @@ class CarCamera : public Component {
 
   float heading_ = 0;                 // degrees, smoothed yaw of the vehicle
   Handle<CarController> placed_for_;  // the target the camera was last snapped to
+  float scale_ = 1;                   // the target's framing over the reference vehicle's
   bool dragging_ = false;
   Vec2 last_pointer_{0, 0};
 };

@@ -23,9 +23,10 @@ TEST_P(PlayedByHand, KeyHoldsAloneReachTheResults) {
   TempDir dir;
   const std::string script =
       std::string(ARK_TEST_FIXTURES) + "/../../tools/screenshots/" + GetParam().script;
-  std::vector<std::string> args = {"--headless", "--scene",  "GamePlay", "--data-dir",
-                                   (dir.path() / "data").string(),   "--dt",     "0.0166667",
-                                   "--seed",     "1",        "--script", script};
+  std::vector<std::string> args = {
+      "--headless", "--scene",   "GamePlay", "--data-dir", (dir.path() / "data").string(),
+      "--dt",       "0.0166667", "--seed",   "1",          "--script",
+      script};
   args.insert(args.end(), GetParam().choice.begin(), GetParam().choice.end());
   const Outcome run = RunGame(dir, args);
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
