@@ -15,8 +15,7 @@ class GuidanceMarkerTest : public testing::Test {
   GuidanceMarkerTest() {
     GameObject& level = scene.AddLevel(LevelType::Drive, 0, {0, 0.8f, 0});
     Goal(scene.AddObjective(level, "Park at the zoo"), {30, 0, 40}).AddComponent<ParkVehicle>();
-    Goal(scene.AddObjective(level, "Walk it into the pen"), {-20, 0, 0})
-        .AddComponent<ParkAnimal>();
+    Goal(scene.AddObjective(level, "Walk it into the pen"), {-20, 0, 0}).AddComponent<ParkAnimal>();
     scene.AddVehicle();
     GameObject& object = scene.world.CreateObject("TaskMarker");
     marker = &object.AddComponent<GuidanceMarker>();
