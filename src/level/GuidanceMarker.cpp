@@ -10,6 +10,7 @@
 #include "level/ParkVehicle.h"
 #include "platform/game_object.h"
 #include "platform/minimap.h"
+#include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "platform/time.h"
@@ -29,10 +30,17 @@ GameObject* CurrentObjective() {
   return objective && objective->activeInHierarchy() ? objective : nullptr;
 }
 
+// A goal whose trigger volume is switched off has been reached (a parked vehicle waits for its
+// door): nothing is left to point at there.
+bool Armed(const GameObject& goal) {
+  const Collider* volume = goal.GetComponent<Collider>();
+  return !volume || volume->enabled();
+}
+
 template <typename T>
 GameObject* FirstActive(const GameObject& objective) {
   for (T* goal : objective.GetComponentsInChildren<T>())
-    if (goal->isActiveAndEnabled()) return &goal->gameObject();
+    if (goal->isActiveAndEnabled() && Armed(goal->gameObject())) return &goal->gameObject();
   return nullptr;
 }
 

@@ -48,6 +48,10 @@ TEST_F(GuidanceMarkerTest, HangsOverTheCurrentTasksTargetAndTellsItsDistance) {
               std::to_string(static_cast<int>(std::lround(glm::distance(truck, target)))) + " m");
   };
   expect_over({30, 0, 40});
+  GameObject& spot = *marker->CurrentTarget();
+  spot.AddComponent<BoxCollider>().SetEnabled(false);  // parked there: the volume is off
+  scene.Step();
+  EXPECT_FALSE(visual->activeSelf()) << "no arrow over a truck that has parked";
   scene.manager().TaskCompleted();
   scene.CloseObjectivePanels();
   expect_over({-20, 0, 0});
