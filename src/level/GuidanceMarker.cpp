@@ -37,10 +37,12 @@ bool Armed(const GameObject& goal) {
   return !volume || volume->enabled();
 }
 
+// Goals switched on within the objective; the objective itself may be switching on just now.
 template <typename T>
 GameObject* FirstActive(const GameObject& objective) {
-  for (T* goal : objective.GetComponentsInChildren<T>())
-    if (goal->isActiveAndEnabled() && Armed(goal->gameObject())) return &goal->gameObject();
+  for (T* goal : objective.GetComponentsInChildren<T>(true))
+    if (goal->enabled() && goal->gameObject().activeSelf() && Armed(goal->gameObject()))
+      return &goal->gameObject();
   return nullptr;
 }
 
@@ -55,12 +57,15 @@ const GameObject* Steered() {
 
 // A parking place comes first (its task also holds the animal's bay on the truck), then the
 // bay or pen an animal walks into, then the checkpoint a flight task has switched on.
+GameObject* GuidanceMarker::TargetIn(const GameObject& objective) {
+  if (GameObject* spot = FirstActive<ParkVehicle>(objective)) return spot;
+  if (GameObject* pen = FirstActive<ParkAnimal>(objective)) return pen;
+  return FirstActive<Checkpoint>(objective);
+}
+
 GameObject* GuidanceMarker::CurrentTarget() {
   const GameObject* objective = CurrentObjective();
-  if (!objective) return nullptr;
-  if (GameObject* spot = FirstActive<ParkVehicle>(*objective)) return spot;
-  if (GameObject* pen = FirstActive<ParkAnimal>(*objective)) return pen;
-  return FirstActive<Checkpoint>(*objective);
+  return objective ? TargetIn(*objective) : nullptr;
 }
 
 void GuidanceMarker::LateUpdate() {

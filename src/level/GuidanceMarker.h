@@ -26,6 +26,9 @@ class GuidanceMarker : public Component {
   void LateUpdate() override;
   /// The object the current task leads to; nullptr when there is none.
   static GameObject* CurrentTarget();
+  /// The goal of the objective `objective`: its parking place, else its bay or pen, else its
+  /// switched-on checkpoint; nullptr when it has none.
+  static GameObject* TargetIn(const GameObject& objective);
 
  private:
   void Show(GameObject* target);

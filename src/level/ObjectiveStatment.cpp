@@ -30,7 +30,7 @@ void ObjectiveStatment::OnEnable() {
     return;
   }
   if (UiManagetObjective* hud = UiManagetObjective::instance) {
-    hud->ShowTask(Statment, TaskTitle());
+    hud->ShowTask(Statment, TaskTitle(), hud->KeysFor(gameObject()));
     return;
   }
   LogError("no UiManagetObjective is registered; the statement is not shown");

@@ -3,8 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "level/Checkpoint.h"
+#include "level/GuidanceMarker.h"
 #include "level/LevelManager.h"
 #include "level/LevelProperties.h"
+#include "level/ParkVehicle.h"
 #include "platform/analytics.h"
 #include "platform/game_object.h"
 #include "platform/helicopter.h"
@@ -83,9 +86,9 @@ void UiManagetObjective::ShowObjective(std::string text) {
   OpenCard({kBriefingTitle, std::move(text)});
 }
 
-void UiManagetObjective::ShowTask(std::string text, std::string title) {
+void UiManagetObjective::ShowTask(std::string text, std::string title, std::string keys) {
   if (Text* line = TaskLine.get()) line->text = text;
-  OpenCard({std::move(title), std::move(text)});
+  OpenCard({std::move(title), std::move(text), std::move(keys)});
 }
 
 void UiManagetObjective::OpenCard(Card card) {
@@ -102,6 +105,7 @@ void UiManagetObjective::OpenCard(Card card) {
 
 void UiManagetObjective::StartCard(Card card) {
   if (Text* title = ObjectiveTitle.get()) title->text = std::move(card.title);
+  if (!card.keys.empty()) ShowKeys(card.keys);
   StartCoroutine(TextSteps(std::move(card.text)));
 }
 
@@ -206,6 +210,16 @@ void UiManagetObjective::PointMinimapAt(GameObject* steered) {
   const LevelManager* level = LevelManager::instace;
   MapCanvasController* minimap = level ? level->canvasController.get() : nullptr;
   if (minimap && steered) minimap->SetPlayer(steered);
+}
+
+// A task's card shows the keys the task is played with, before the controls switch over: a
+// parking place is driven to, a checkpoint flown to, anything else walked to.
+std::string UiManagetObjective::KeysFor(const GameObject& objective) const {
+  const GameObject* target = GuidanceMarker::TargetIn(objective);
+  if (!target) return {};
+  if (target->GetComponent<ParkVehicle>()) return DriveKeys;
+  if (target->GetComponent<Checkpoint>()) return FlyKeys;
+  return WalkKeys;
 }
 
 void UiManagetObjective::ShowKeys(const std::string& keys) {

@@ -61,8 +61,12 @@ class UiManagetObjective : public Component {
   /// already open the text waits its turn and comes up when the player closes the current one.
   void ShowObjective(std::string text);
   /// The same under the heading `title`, for a task: its statement also becomes the task
-  /// line that stays on the HUD while the task runs.
-  void ShowTask(std::string text, std::string title);
+  /// line that stays on the HUD while the task runs; the card shows `keys` (empty: the keys
+  /// of what the player steers now).
+  void ShowTask(std::string text, std::string title, std::string keys = {});
+  /// The keys the task `objective` is played with: a parking place is driven to, a
+  /// checkpoint flown to, anything else walked to; empty when it has no goal.
+  std::string KeysFor(const GameObject& objective) const;
   /// Closes the panel (or moves on to the next waiting text) and resumes the game.
   void HideObjectivePannel();
   /// True while the typewriter is still writing the panel's text.
@@ -106,6 +110,7 @@ class UiManagetObjective : public Component {
   struct Card {
     std::string title;
     std::string text;
+    std::string keys;  // empty: the keys shown stay as they are
   };
   void OpenCard(Card card);
   void StartCard(Card card);

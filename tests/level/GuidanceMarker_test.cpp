@@ -22,7 +22,13 @@ class GuidanceMarkerTest : public testing::Test {
     visual = &scene.world.CreateObject("Visual", &object.transform());
     marker->visual = visual;
     marker->distanceLabel = &scene.world.CreateObject("Distance").AddComponent<Text>();
+    UiManagetObjective& hud = scene.hud();
+    hud.ObjectiveKeys = &scene.world.CreateObject("Keys").AddComponent<Text>();
+    hud.DriveKeys = "drive keys";
+    hud.WalkKeys = "walk keys";
     scene.Start();
+    scene.hud().HideObjectivePannel();  // the briefing; the first task's card comes up
+    first_card_keys = scene.hud().ObjectiveKeys->text;
     scene.CloseObjectivePanels();
   }
   GameObject& Goal(GameObject& objective, Vec3 at) {
@@ -34,7 +40,16 @@ class GuidanceMarkerTest : public testing::Test {
   level_test::LevelScene scene;
   GuidanceMarker* marker = nullptr;
   GameObject* visual = nullptr;
+  std::string first_card_keys;
 };
+
+// Each task's card shows the keys it is played with before the controls switch over.
+TEST_F(GuidanceMarkerTest, ATasksCardShowsTheKeysOfItsTarget) {
+  EXPECT_EQ(first_card_keys, "drive keys");
+  scene.manager().TaskCompleted();  // the next card waits behind the open one
+  scene.hud().HideObjectivePannel();
+  EXPECT_EQ(scene.hud().ObjectiveKeys->text, "walk keys");
+}
 
 TEST_F(GuidanceMarkerTest, HangsOverTheCurrentTasksTargetAndTellsItsDistance) {
   const Vec3 truck = scene.manager().SelectedPlayer->transform().position();
