@@ -45,7 +45,8 @@ def world():
 
 # The three movers; only the one a scene is about takes the player's input.
 def truck(driven):
-    controller = [{"type": "Rigidbody", "fields": {"mass": 1500}}, {"type": "CarController"}]
+    controller = [{"type": "Rigidbody", "fields": {"mass": 1500}}, {"type": "CarController"},
+                  {"type": "DrivingControls", "fields": {"car": "Truck"}}]
     return {"name": "Truck", "position": [-40, 0.8, 0], "rotation": [0, 90, 0],
             "components": [{"type": "BoxCollider",
                             "fields": {"size": [1.9, 1.2, 4.2], "center": [0, 0.95, 0]}}]

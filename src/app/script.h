@@ -124,7 +124,7 @@ struct KeyDown {
   Key key;
 };
 struct Hold {
-  Key key;
+  std::vector<Key> keys;  ///< held together, as "W+D" names them
   double seconds;
 };
 /// Moves an object (its rigid body stopped and woken) as a jump, not a drive.

@@ -150,9 +150,18 @@ bool BuildKeyDown(const Words& a, Action& action, std::string& error) {
   return true;
 }
 
+// "W" or keys held together: "W+D".
 bool BuildHold(const Words& a, Action& action, std::string& error) {
   Hold hold{};
-  if (!ReadKey(a[0], hold.key, error) || !ReadSeconds(a[1], hold.seconds, error)) return false;
+  const std::string& names = a[0].text;
+  for (std::size_t from = 0; from <= names.size();) {
+    const std::size_t plus = std::min(names.find('+', from), names.size());
+    Key key{};
+    if (!ReadKey({names.substr(from, plus - from), false}, key, error)) return false;
+    hold.keys.push_back(key);
+    from = plus + 1;
+  }
+  if (!ReadSeconds(a[1], hold.seconds, error)) return false;
   action = hold;
   return true;
 }
@@ -258,7 +267,7 @@ constexpr std::array<CommandForm, 21> kForms = {{
     {"press", "press OBJECT_PATH", 1, 1, BuildPress},
     {"call", "call OBJECT_PATH COMPONENT OPERATION [ARG]", 3, 4, BuildCall},
     {"key-down", "key-down KEY", 1, 1, BuildKeyDown},
-    {"hold", "hold KEY SECONDS", 2, 2, BuildHold},
+    {"hold", "hold KEY[+KEY...] SECONDS", 2, 2, BuildHold},
     {"place", "place OBJECT_PATH X Y Z [YAW]", 4, 5, BuildPlace},
     // expectations beyond the conditions (expect-CONDITION)
     {"expect-load-refused", "expect-load-refused SCENE \"TEXT\"", 2, 2, BuildExpectLoadRefused},

@@ -207,9 +207,9 @@ ScriptRunner::StepResult ScriptRunner::Execute(const KeyDown& step) {
 
 ScriptRunner::StepResult ScriptRunner::Execute(const Hold& step) {
   Input& input = game_.world().input();
-  input.Press(step.key);
+  for (Key key : step.keys) input.Press(key);
   const bool ran = RunUnscaled(step.seconds, 1);
-  input.Release(step.key);
+  for (Key key : step.keys) input.Release(key);
   if (!ran) return Stopped();
   return {};
 }

@@ -5,13 +5,19 @@
 #include "platform/game_object.h"
 #include "platform/prefs.h"
 #include "platform/text.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {
 namespace {
 
 nlohmann::json DescribeObject(const GameObject& object, const std::string& path) {
-  nlohmann::json entry = {{"path", path}, {"active", object.activeInHierarchy()}};
+  const Vec3 at = object.transform().position();
+  const Vec3 ahead = object.transform().forward();
+  nlohmann::json entry = {{"path", path},
+                          {"active", object.activeInHierarchy()},
+                          {"position", {at.x, at.y, at.z}},
+                          {"forward", {ahead.x, ahead.y, ahead.z}}};
   nlohmann::json components = nlohmann::json::array();
   nlohmann::json texts = nlohmann::json::array();
   for (const auto& component : object.components()) {

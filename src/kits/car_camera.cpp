@@ -28,6 +28,22 @@ float Approach(float rate, float dt) {
   return 1 - std::exp(-rate * dt);
 }
 
+// Length of the vehicle along its own forward axis, from its solid box colliders.
+float VehicleLength(const GameObject& vehicle) {
+  const Transform& root = vehicle.transform();
+  float front = 0, back = 0;
+  for (const BoxCollider* box : vehicle.GetComponentsInChildren<BoxCollider>()) {
+    if (box->isTrigger) continue;
+    for (float end : {-0.5f, 0.5f}) {
+      const Vec3 local = box->center + Vec3(0, 0, end * box->size.z);
+      const float z = root.InverseTransformPoint(box->transform().TransformPoint(local)).z;
+      front = std::max(front, z);
+      back = std::min(back, z);
+    }
+  }
+  return front - back;
+}
+
 bool BelongsTo(const Collider& collider, const GameObject& vehicle) {
   return collider.transform().IsChildOf(vehicle.transform()) || &collider.gameObject() == &vehicle;
 }
@@ -45,13 +61,13 @@ void CarCamera::OnDestroy() {
 }
 
 Vec3 CarCamera::Pivot(const Transform& car) const {
-  return car.position() + Vec3(0, lookHeight, 0);
+  return car.position() + Vec3(0, lookHeight * scale_, 0);
 }
 
 Vec3 CarCamera::Desired(const Transform& car, float heading) const {
   const float angle = (heading + orbitX) * kDegToRad;
   const Vec3 back(-std::sin(angle), 0, -std::cos(angle));
-  return car.position() + back * distance + Vec3(0, height, 0);
+  return car.position() + back * (distance * scale_) + Vec3(0, height * scale_, 0);
 }
 
 Vec3 CarCamera::PullIn(Vec3 pivot, Vec3 wanted) const {
@@ -110,6 +126,7 @@ void CarCamera::Snap() {
   const Transform& car = target->transform();
   heading_ = HeadingOf(car);
   placed_for_ = target;
+  scale_ = std::max(1.0f, VehicleLength(target->gameObject()) / std::max(referenceLength, 0.1f));
   const Vec3 pivot = Pivot(car);
   transform().SetPosition(PullIn(pivot, Desired(car, heading_)));
   transform().LookAt(pivot);
@@ -125,6 +142,7 @@ ARK_REGISTER_COMPONENT(CarCamera, {
   t.Field("orbitX", &CarCamera::orbitX);
   t.Field("orbitDragSpeed", &CarCamera::orbitDragSpeed);
   t.Field("wallMargin", &CarCamera::wallMargin);
+  t.Field("referenceLength", &CarCamera::referenceLength);
   t.Op("Snap", &CarCamera::Snap);
 })
 

@@ -4,7 +4,6 @@
 #include "kits/vehicle_rig.h"
 #include "kits/vehicle_system.h"
 #include "platform/game_object.h"
-#include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/transform.h"
@@ -17,14 +16,6 @@ constexpr float kMsToKmh = 3.6f;
 constexpr float kCreepKmh = 2;  // below this a brake pedal becomes reverse
 constexpr float kPi = 3.14159265f;
 constexpr float kMinWheelRadius = 0.05f;  // guards the rpm and force arithmetic [m]
-
-float Stronger(float a, float b) {
-  return std::abs(a) >= std::abs(b) ? a : b;
-}
-
-float Held(const Input& in, Key key, Key alternative) {
-  return in.GetKey(key) || in.GetKey(alternative) ? 1.0f : 0.0f;
-}
 
 float MoveTowards(float value, float target, float step) {
   return value < target ? std::min(value + step, target) : std::max(value - step, target);
@@ -72,27 +63,6 @@ void CarController::SetInput(float throttle, float steer, float brake, bool hand
   code_input_.handbrake = handbrake;
 }
 
-DriveInput CarController::ReadInput() const {
-  const Input& in = input();
-  DriveInput keys;
-  keys.throttle = Held(in, Key::W, Key::Up);
-  keys.brake = Held(in, Key::S, Key::Down);
-  keys.steer = Held(in, Key::D, Key::Right) - Held(in, Key::A, Key::Left);
-  keys.handbrake = in.GetKey(Key::Space);
-  if (in.gamepadConnected()) {
-    keys.throttle = std::max(keys.throttle, in.GetGamepadAxis(GamepadAxis::RightTrigger));
-    keys.brake = std::max(keys.brake, in.GetGamepadAxis(GamepadAxis::LeftTrigger));
-    const float stick = in.GetGamepadAxis(GamepadAxis::LeftX);
-    if (std::abs(stick) > 0.1f) keys.steer = Stronger(keys.steer, stick);
-  }
-  DriveInput merged;
-  merged.throttle = std::clamp(std::max(keys.throttle, code_input_.throttle), 0.0f, 1.0f);
-  merged.brake = std::clamp(std::max(keys.brake, code_input_.brake), 0.0f, 1.0f);
-  merged.steer = std::clamp(Stronger(keys.steer, code_input_.steer), -1.0f, 1.0f);
-  merged.handbrake = keys.handbrake || code_input_.handbrake;
-  return merged;
-}
-
 float CarController::speedKmh() const {
   const auto* body = gameObject().GetComponent<Rigidbody>();
   if (!body) return 0;
@@ -105,7 +75,7 @@ void CarController::FixedUpdate() {
     start_countdown_ -= dt;
     if (start_countdown_ <= 0) engine_running_ = fuel_ > 0;
   }
-  applied_ = ReadInput();
+  applied_ = code_input_;
   const float forward_speed = speedKmh() / kMsToKmh;
   const float pedal = Pedal(applied_, forward_speed * kMsToKmh);
   UpdateEngine(forward_speed, pedal < 0);

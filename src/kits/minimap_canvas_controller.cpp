@@ -3,6 +3,7 @@
 #include "kits/walker_math.h"
 #include "platform/game_object.h"
 #include "platform/minimap.h"
+#include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -35,7 +36,8 @@ void MapCanvasController::LateUpdate() {
   const GameObject* followed = player.get();
   if (!followed) return;
   const Transform& t = followed->transform();
-  if (followPlayer) PlaceCamera(t, rotateWithPlayer ? walker::YawOf(t.forward()) : 0);
+  const bool turns = rotateWithPlayer && PlayerPrefs::GetInt(northUpKey, 0) == 0;
+  if (followPlayer) PlaceCamera(t, turns ? walker::YawOf(t.forward()) : 0);
   const Camera* camera = mapCamera.get();
   PlaceMarker(t, camera ? walker::YawOf(camera->transform().up()) : 0);
 }
@@ -72,6 +74,7 @@ ARK_REGISTER_COMPONENT(MapCanvasController, {
   t.Field("cameraHeight", &MapCanvasController::cameraHeight);
   t.Field("followPlayer", &MapCanvasController::followPlayer);
   t.Field("rotateWithPlayer", &MapCanvasController::rotateWithPlayer);
+  t.Field("northUpKey", &MapCanvasController::northUpKey);
   t.Field("cullingMask", &MapCanvasController::cullingMask);
   t.Field("backgroundColor", &MapCanvasController::backgroundColor);
   t.Op("SetPlayer", &MapCanvasController::SetPlayer);

@@ -21,6 +21,33 @@ bool Held(const Handle<Button>& button) {
   return button && button->isPressed();
 }
 
+float Held(const Input& in, Key key, Key alternative) {
+  return in.GetKey(key) || in.GetKey(alternative) ? 1.0f : 0.0f;
+}
+
+float Stronger(float a, float b) {
+  return std::abs(a) >= std::abs(b) ? a : b;
+}
+
+DriveInput ReadDevices(const Input& in) {
+  DriveInput keys;
+  keys.throttle = Held(in, Key::W, Key::Up);
+  keys.brake = Held(in, Key::S, Key::Down);
+  keys.steer = Held(in, Key::D, Key::Right) - Held(in, Key::A, Key::Left);
+  keys.handbrake = in.GetKey(Key::Space);
+  if (in.gamepadConnected()) {
+    keys.throttle = std::max(keys.throttle, in.GetGamepadAxis(GamepadAxis::RightTrigger));
+    keys.brake = std::max(keys.brake, in.GetGamepadAxis(GamepadAxis::LeftTrigger));
+    const float stick = in.GetGamepadAxis(GamepadAxis::LeftX);
+    if (std::abs(stick) > 0.1f) keys.steer = Stronger(keys.steer, stick);
+  }
+  return keys;
+}
+
+void ShowHeld(const Handle<Button>& button, bool held) {
+  if (Button* b = button.get()) b->keyHeld = held;
+}
+
 // The held pointer that went down inside `area`, if any.
 const Pointer* PointerIn(const Input& in, const RectTransform* area) {
   if (!area) return nullptr;
@@ -78,6 +105,17 @@ Vec2 DrivingControls::JoystickOffset() const {
 }
 
 DriveInput DrivingControls::Read() const {
+  const DriveInput screen = ReadScreen();
+  const DriveInput devices = ReadDevices(input());
+  DriveInput merged;
+  merged.throttle = std::clamp(std::max(screen.throttle, devices.throttle), 0.0f, 1.0f);
+  merged.brake = std::clamp(std::max(screen.brake, devices.brake), 0.0f, 1.0f);
+  merged.steer = std::clamp(Stronger(screen.steer, devices.steer), -1.0f, 1.0f);
+  merged.handbrake = screen.handbrake || devices.handbrake;
+  return merged;
+}
+
+DriveInput DrivingControls::ReadScreen() const {
   DriveInput in;
   in.throttle = Held(gasButton) ? 1.0f : 0.0f;
   in.brake = Held(brakeButton) ? 1.0f : 0.0f;
@@ -107,10 +145,29 @@ DriveInput DrivingControls::Read() const {
 
 void DrivingControls::Update() {
   const DriveInput in = Read();
-  if (steeringWheel)
-    steeringWheel->transform().SetLocalEulerAngles({0, 0, -in.steer * wheelLockAngle});
-  if (CarController* controller = Car())
-    controller->SetInput(in.throttle, in.steer, in.brake, in.handbrake);
+  CarController* controller = Car();
+  if (controller) controller->SetInput(in.throttle, in.steer, in.brake, in.handbrake);
+  ShowInput(in, controller);
+}
+
+void DrivingControls::OnDisable() {
+  if (CarController* controller = car ? car.get() : found_.get())
+    controller->SetInput(0, 0, 0, false);
+  found_ = nullptr;
+  ShowInput({}, nullptr);
+}
+
+// The wheel follows the front wheels (they turn at their own pace), the pedals light up
+// under the keys that press them.
+void DrivingControls::ShowInput(const DriveInput& in, const CarController* controller) const {
+  if (steeringWheel) {
+    const float lock = controller ? std::max(controller->maxSteerAngle, 1.0f) : 1.0f;
+    const float turned = controller ? controller->steerAngle() / lock : 0.0f;
+    steeringWheel->transform().SetLocalEulerAngles({0, 0, -turned * wheelLockAngle});
+  }
+  ShowHeld(gasButton, in.throttle > 0 && !Held(gasButton));
+  ShowHeld(brakeButton, in.brake > 0 && !Held(brakeButton));
+  ShowHeld(handbrakeButton, in.handbrake && !Held(handbrakeButton));
 }
 
 CarController* DrivingControls::Car() {

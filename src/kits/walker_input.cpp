@@ -1,5 +1,7 @@
-// Turns keys, the gamepad's stick, an on-screen joystick and code moves into a walk relative
-// to the camera's yaw.
+// Turns keys, the gamepad's stick, an on-screen joystick and code moves into a walk. Sticks and
+// code moves are relative to the camera's yaw; the keys steer the character itself: W walks
+// where it faces, A and D turn it at an even rate a keyboard player can aim with, and S turns
+// it round toward the camera.
 
 #include <cmath>
 
@@ -8,6 +10,8 @@
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/render.h"
+#include "platform/time.h"
+#include "platform/transform.h"
 #include "platform/walker.h"
 #include "platform/world.h"
 
@@ -16,11 +20,6 @@ namespace {
 
 constexpr float kStickDeadZone = 0.15f;
 constexpr float kTriggerPressed = 0.5f;
-
-Vec2 ClampLength(Vec2 v) {
-  const float length = glm::length(v);
-  return length > 1 ? v / length : v;
-}
 
 float Axis(const Input& input, Key positive, Key positive_alt, Key negative, Key negative_alt) {
   float value = 0;
@@ -39,15 +38,30 @@ void WalkerInput::OnDisable() {
 void WalkerInput::Update() {
   auto* controller = gameObject().GetComponent<WalkerController>();
   if (!controller) return;
-  last_move_ = ClampLength(DeviceMove() + code_move_);
-  const Vec3 local{last_move_.x, 0, last_move_.y};
-  controller->Move(EulerToQuat({0, CameraYaw(), 0}) * local, Running());
+  const Quat view = EulerToQuat({0, CameraYaw(), 0});
+  const Vec2 analog = StickMove() + code_move_;
+  Vec3 move = view * Vec3{analog.x, 0, analog.y};
+  const Input& in = input();
+  const float forward = Axis(in, Key::W, Key::Up, Key::S, Key::Down);
+  const float turn = Axis(in, Key::D, Key::Right, Key::A, Key::Left);
+  if (forward < 0) {
+    move += view * Vec3{turn, 0, forward};
+  } else {
+    if (turn != 0) {
+      const float yaw = walker::YawOf(transform().forward());
+      transform().SetEulerAngles({0, yaw + turn * keyTurnRate * time().deltaTime(), 0});
+    }
+    move += transform().forward() * forward;
+  }
+  move = walker::Flat(move);
+  if (glm::length(move) > 1) move = glm::normalize(move);
+  last_move_ = {move.x, move.z};
+  controller->Move(move, Running());
 }
 
-Vec2 WalkerInput::DeviceMove() const {
+Vec2 WalkerInput::StickMove() const {
   const Input& in = input();
-  Vec2 move{Axis(in, Key::D, Key::Right, Key::A, Key::Left),
-            Axis(in, Key::W, Key::Up, Key::S, Key::Down)};
+  Vec2 move{0, 0};
   if (in.gamepadConnected()) {
     const Vec2 stick{in.GetGamepadAxis(GamepadAxis::LeftX), in.GetGamepadAxis(GamepadAxis::LeftY)};
     if (glm::length(stick) > kStickDeadZone) move += stick;
@@ -76,6 +90,7 @@ float WalkerInput::CameraYaw() const {
 ARK_REGISTER_COMPONENT(WalkerInput, {
   t.Field("cameraObject", &WalkerInput::cameraObject);
   t.Field("joystick", &WalkerInput::joystick);
+  t.Field("keyTurnRate", &WalkerInput::keyTurnRate);
   t.Op("SetRun", &WalkerInput::SetRun);
 })
 

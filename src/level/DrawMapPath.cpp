@@ -61,16 +61,16 @@ void DrawMapPath::Update() {
   RoadArea = RoadMask();
   Navigation& navigation = Navigation::Get(world());
   const Vec3 from = transform().position();
-  if (!navigation.SamplePosition(from, kRoadSampleDistance, RoadArea, hit)) {
-    // Off the road: keep showing the last route found.
+  NavMeshPath& route = RouteOf(*this);
+  const bool on_road = navigation.SamplePosition(from, kRoadSampleDistance, RoadArea, hit);
+  if (on_road) RouteOverRoad(navigation, from, target->transform().position(), RoadArea, route);
+  if (!on_road || route.corners.empty()) {
+    // Off the road, or no route this time: the last route found stays on the map.
     const auto count = static_cast<std::size_t>(std::max(totalPositions, 0));
     Draw(line, {aa.begin(), aa.begin() + std::min(count, aa.size())});
     return;
   }
-  NavMeshPath& route = RouteOf(*this);
-  RouteOverRoad(navigation, from, target->transform().position(), RoadArea, route);
   Draw(line, route.corners);
-  if (route.corners.empty()) return;
   aa = route.corners;
   totalPositions = static_cast<int>(aa.size());
 }

@@ -13,7 +13,8 @@ class LineRenderer;
 class Transform;
 
 /// A vehicle's route line on the minimap: the road route from the vehicle to `Target`,
-/// recomputed every (`waitTime` + 1) frames; off the road the last route is drawn again.
+/// recomputed every (`waitTime` + 1) frames; off the road, or when no route is found, the last
+/// route is drawn again, so the line never vanishes from the map.
 class DrawMapPath : public Component {
  public:
   NavMeshPath path;

@@ -17,9 +17,12 @@ bool IsOn(const Handle<GameObject>& object) {
 void HudKeys::Update() {
   UiManagetObjective* screens = hud.get();
   if (!screens) return;
-  if (input().GetKeyDown(Key::Enter) && IsOn(screens->ObjectivePannel))
-    screens->HideObjectivePannel();
-  else if (input().GetKeyDown(Key::Escape))
+  if (input().GetKeyDown(Key::Enter) && IsOn(screens->ObjectivePannel)) {
+    if (screens->typing())
+      screens->FinishTyping();
+    else
+      screens->HideObjectivePannel();
+  } else if (input().GetKeyDown(Key::Escape))
     TogglePause(*screens);
 }
 

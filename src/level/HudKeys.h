@@ -7,8 +7,9 @@ namespace ark {
 
 class UiManagetObjective;
 
-/// Keyboard shortcuts for the HUD's two most used controls: Enter closes the objective panel,
-/// Escape pauses and resumes. They run the same operations as the on-screen buttons.
+/// Keyboard shortcuts for the HUD's two most used controls: Enter first writes the rest of the
+/// objective panel's text, a second Enter closes it; Escape pauses and resumes. They run the
+/// same operations as the on-screen buttons.
 class HudKeys : public Component {
  public:
   Handle<UiManagetObjective> hud;

@@ -16,6 +16,8 @@ class ObjectiveStatment : public Component {
   void OnEnable() override;
   /// Hands `Statment` to the HUD's `statment`; run by name 1.5 s after a stage break starts.
   void UpdatePanels();
+  /// "TASK 2 OF 3": the card's heading, from the objective's place in the current level.
+  std::string TaskTitle() const;
 };
 
 }  // namespace ark

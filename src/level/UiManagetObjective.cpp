@@ -3,8 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "level/Checkpoint.h"
+#include "level/GuidanceMarker.h"
 #include "level/LevelManager.h"
 #include "level/LevelProperties.h"
+#include "level/ParkVehicle.h"
 #include "platform/analytics.h"
 #include "platform/game_object.h"
 #include "platform/helicopter.h"
@@ -31,6 +34,7 @@ constexpr int kRefillPrice = 1000;      // the wallet must hold more than this
 constexpr float kErrorNoticeTime = 4;   // scaled time
 constexpr float kStageLoadingTime = 4;  // scaled time
 constexpr int kMenuBuildIndex = 1;
+constexpr const char* kBriefingTitle = "OBJECTIVE";
 
 // The vehicle kit's fuel reports go to the gauge of the HUD that installed this.
 struct FuelGaugeHook {
@@ -80,27 +84,51 @@ void UiManagetObjective::OnDestroy() {
 }
 
 void UiManagetObjective::ShowObjective(std::string text) {
+  OpenCard({kBriefingTitle, std::move(text)});
+}
+
+void UiManagetObjective::ShowTask(std::string text, std::string title, std::string keys) {
+  if (Text* line = TaskLine.get()) line->text = text;
+  OpenCard({std::move(title), std::move(text), std::move(keys)});
+}
+
+void UiManagetObjective::OpenCard(Card card) {
   const GameObject* panel = ObjectivePannel.get();
   if (panel && panel->activeSelf()) {
-    waiting_.push_back(std::move(text));
+    waiting_.push_back(std::move(card));
     return;
   }
   Switch(ObjectivePannel, true);
-  StartCoroutine(TextSteps(std::move(text)));
+  StartCard(std::move(card));
   SetTimeScale(0);
   HideGamePlay();
 }
 
+void UiManagetObjective::StartCard(Card card) {
+  if (Text* title = ObjectiveTitle.get()) title->text = std::move(card.title);
+  if (!card.keys.empty()) ShowKeys(card.keys);
+  StartCoroutine(TextSteps(std::move(card.text)));
+}
+
 void UiManagetObjective::HideObjectivePannel() {
   if (!waiting_.empty()) {
-    std::string next = std::move(waiting_.front());
+    Card next = std::move(waiting_.front());
     waiting_.pop_front();
-    StartCoroutine(TextSteps(std::move(next)));
+    StartCard(std::move(next));
     return;
   }
+  ++typewriter_;
+  typing_ = false;
   Switch(ObjectivePannel, false);
   SetTimeScale(1);
   ShowGamePlay();
+}
+
+void UiManagetObjective::FinishTyping() {
+  if (!typing_) return;
+  ++typewriter_;  // the running typewriter stops at its next letter
+  typing_ = false;
+  if (Text* label = ObjectiveText.get()) label->text = typed_text_;
 }
 
 Task UiManagetObjective::TextSteps(std::string text) {
@@ -111,6 +139,8 @@ Task UiManagetObjective::TextSteps(std::string text) {
     co_return;
   }
   label->text.clear();
+  typed_text_ = text;
+  typing_ = true;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t length = CharacterLength(text, at);
     label->text.append(text, at, length);
@@ -120,6 +150,7 @@ Task UiManagetObjective::TextSteps(std::string text) {
     if (AudioSource* source = gameObject().GetComponent<AudioSource>())
       source->PlayOneShot(ticksound);
   }
+  typing_ = false;
 }
 
 void UiManagetObjective::ShowComplete() {
@@ -144,6 +175,7 @@ void UiManagetObjective::ChangeControlToTps(Transform& target) {
   Switch(DriveControls, false);
   Switch(Car_camera, false);
   Switch(ThirdPersonControl, true);
+  ShowKeys(WalkKeys);
   if (WalkerCamera* camera = walkerCamera.get()) {
     camera->gameObject().SetActive(true);
     camera->SetMainTarget(&target.gameObject());
@@ -155,6 +187,7 @@ void UiManagetObjective::ChangeControlToDrive() {
   Switch(Car_camera, true);
   Switch(DriveControls, true);
   Switch(ThirdPersonControl, false);
+  ShowKeys(DriveKeys);
   if (WalkerCamera* camera = walkerCamera.get()) camera->gameObject().SetActive(false);
   if (const LevelManager* level = LevelManager::instace)
     PointMinimapAt(level->SelectedPlayer.get());
@@ -166,6 +199,7 @@ void UiManagetObjective::ChangeControlToHeli(Transform& target) {
   Switch(ThirdPersonControl, false);
   if (WalkerCamera* camera = walkerCamera.get()) camera->gameObject().SetActive(false);
   Switch(HeliControl, true);
+  ShowKeys(FlyKeys);
   if (HelicopterCamera* camera = HeliCam.get()) {
     camera->gameObject().SetActive(true);
     camera->Target = Handle<GameObject>(&target.gameObject());
@@ -179,6 +213,20 @@ void UiManagetObjective::PointMinimapAt(GameObject* steered) {
   if (minimap && steered) minimap->SetPlayer(steered);
   // Traffic follows and despawns around whatever the player steers.
   if (AIContoller* traffic = AIContoller::manager; traffic && steered) traffic->SetPlayer(steered);
+}
+
+// A task's card shows the keys the task is played with, before the controls switch over: a
+// parking place is driven to, a checkpoint flown to, anything else walked to.
+std::string UiManagetObjective::KeysFor(const GameObject& objective) const {
+  const GameObject* target = GuidanceMarker::TargetIn(objective);
+  if (!target) return {};
+  if (target->GetComponent<ParkVehicle>()) return DriveKeys;
+  if (target->GetComponent<Checkpoint>()) return FlyKeys;
+  return WalkKeys;
+}
+
+void UiManagetObjective::ShowKeys(const std::string& keys) {
+  if (Text* label = ObjectiveKeys.get()) label->text = keys;
 }
 
 void UiManagetObjective::HideGamePlay() {
@@ -289,7 +337,7 @@ void UiManagetObjective::NextObjective() {
 void UiManagetObjective::offLoading() {
   Switch(Loading, false);
   SetTimeScale(1);
-  ShowObjective(statment);
+  ShowTask(statment, statmentTitle);
   ShowGamePlay();
 }
 
@@ -306,6 +354,12 @@ ARK_REGISTER_COMPONENT(UiManagetObjective, {
   t.Field("OutOfFuel", &UiManagetObjective::OutOfFuel);
   t.Field("error", &UiManagetObjective::error);
   t.Field("ObjectiveText", &UiManagetObjective::ObjectiveText);
+  t.Field("ObjectiveTitle", &UiManagetObjective::ObjectiveTitle);
+  t.Field("TaskLine", &UiManagetObjective::TaskLine);
+  t.Field("ObjectiveKeys", &UiManagetObjective::ObjectiveKeys);
+  t.Field("DriveKeys", &UiManagetObjective::DriveKeys);
+  t.Field("WalkKeys", &UiManagetObjective::WalkKeys);
+  t.Field("FlyKeys", &UiManagetObjective::FlyKeys);
   t.Field("TotalLevels", &UiManagetObjective::TotalLevels);
   t.Field("fuelBar", &UiManagetObjective::fuelBar);
   t.Field("DriveControls", &UiManagetObjective::DriveControls);
@@ -316,6 +370,7 @@ ARK_REGISTER_COMPONENT(UiManagetObjective, {
   t.Field("HeliCam", &UiManagetObjective::HeliCam);
   t.Field("ticksound", &UiManagetObjective::ticksound);
   t.Field("statment", &UiManagetObjective::statment);
+  t.Field("statmentTitle", &UiManagetObjective::statmentTitle);
   t.Op("ShowObjective", &UiManagetObjective::ShowObjective);
   t.Op("HideObjectivePannel", &UiManagetObjective::HideObjectivePannel);
   t.Op("ShowComplete", &UiManagetObjective::ShowComplete);

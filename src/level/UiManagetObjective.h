@@ -31,6 +31,12 @@ class UiManagetObjective : public Component {
   Handle<GameObject> OutOfFuel;
   Handle<GameObject> error;  ///< the not-enough-coins notice
   Handle<Text> ObjectiveText;
+  Handle<Text> ObjectiveTitle;  ///< the card's heading: the briefing's or the task's number
+  Handle<Text> TaskLine;        ///< the current task's statement, on screen while it runs
+  Handle<Text> ObjectiveKeys;   ///< the keys of what the player steers now, on the card
+  std::string DriveKeys;
+  std::string WalkKeys;
+  std::string FlyKeys;
   /// The registered HUD; cleared when it goes.
   static UiManagetObjective* instance;
   int TotalLevels = 47;  ///< a level number below it is played by Next; any other goes home
@@ -42,7 +48,8 @@ class UiManagetObjective : public Component {
   Handle<WalkerCamera> walkerCamera;
   Handle<HelicopterCamera> HeliCam;
   AudioClip ticksound;
-  std::string statment;  ///< shown when play continues after a stage break
+  std::string statment;                     ///< shown when play continues after a stage break
+  std::string statmentTitle = "OBJECTIVE";  ///< its card's heading
 
   /// Registers `instance`, hooks the fuel reports, starts the gameplay music.
   void Awake() override;
@@ -53,8 +60,19 @@ class UiManagetObjective : public Component {
   /// Opens the objective panel and types `text` with the game paused. While the panel is
   /// already open the text waits its turn and comes up when the player closes the current one.
   void ShowObjective(std::string text);
+  /// The same under the heading `title`, for a task: its statement also becomes the task
+  /// line that stays on the HUD while the task runs; the card shows `keys` (empty: the keys
+  /// of what the player steers now).
+  void ShowTask(std::string text, std::string title, std::string keys = {});
+  /// The keys the task `objective` is played with: a parking place is driven to, a
+  /// checkpoint flown to, anything else walked to; empty when it has no goal.
+  std::string KeysFor(const GameObject& objective) const;
   /// Closes the panel (or moves on to the next waiting text) and resumes the game.
   void HideObjectivePannel();
+  /// True while the typewriter is still writing the panel's text.
+  bool typing() const { return typing_; }
+  /// Writes the rest of the panel's text at once; the panel stays open.
+  void FinishTyping();
   void ShowComplete();
   void ShowFail();
   /// Each control switch also points the minimap at what the player now steers.
@@ -84,12 +102,23 @@ class UiManagetObjective : public Component {
 
  private:
   void SetControlsAlpha(float alpha);
+  void ShowKeys(const std::string& keys);
   static void PointMinimapAt(GameObject* steered);
   /// The vehicle controller of the player's vehicle; nullptr, with an error line, when none.
   CarController* PlayerCar() const;
 
-  std::deque<std::string> waiting_;  // texts asked for while the panel was open
-  int typewriter_ = 0;               // the typewriter started last; older ones stop
+  struct Card {
+    std::string title;
+    std::string text;
+    std::string keys;  // empty: the keys shown stay as they are
+  };
+  void OpenCard(Card card);
+  void StartCard(Card card);
+
+  std::deque<Card> waiting_;  // cards asked for while the panel was open
+  int typewriter_ = 0;        // the typewriter started last; older ones stop
+  bool typing_ = false;
+  std::string typed_text_;  // the whole text the typewriter is writing
 };
 
 }  // namespace ark

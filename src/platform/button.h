@@ -19,6 +19,9 @@ class Button : public Component {
   std::vector<OperationBinding> onClick;
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};      ///< tint while held
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};  ///< tint while not interactable
+  /// Held through another device (a key that does the same): tinted as if pressed, without
+  /// counting as pressed.
+  bool keyHeld = false;
 
   /// Fires the control; refused (false, nothing runs) when it is not active and enabled or
   /// not interactable.

@@ -28,7 +28,10 @@ class MapCanvasController : public Component {
   float cameraHeight = 120;       ///< above the player [Units: m] [Limit: > 0]
   bool followPlayer = true;       ///< the camera keeps the player in the middle; else it stays
   bool rotateWithPlayer = false;  ///< with followPlayer: the map turns so the player heads up
-  int cullingMask = -1;           ///< layers the created camera draws
+  /// The player's setting: a stored int under this key, 1 keeps north up even where the map
+  /// would turn; absent or 0 leaves `rotateWithPlayer` to decide.
+  std::string northUpKey = "MinimapNorthUp";
+  int cullingMask = -1;  ///< layers the created camera draws
   Color backgroundColor{0.36f, 0.55f, 0.32f, 1};
 
   void SetPlayer(GameObject* new_player) { player = new_player; }

@@ -56,7 +56,8 @@ class Camera : public Component {
 ///   "box" 1 m cube; "sphere" 1 m across; "cylinder" and "capsule" 1 m across and 2 m tall;
 ///   "plane" 10 x 10 m facing +Y; "road" a strip along `path`, `width` wide, with lane marks;
 ///   models built from those: "dog", "cow", "sheep", "camel", "truck", "car", "bus",
-///   "motorbike", "helicopter", "cage", "tree", "house".
+///   "motorbike", "helicopter", "cage", "tree", "house", "marker" (an arrow pointing down at its
+///   origin).
 /// A model's body takes `color`; wheels, windows and eyes keep their own colours. Models face
 /// +Z and stand on y = 0; where they look small they are drawn with fewer details, and where
 /// they are smaller than a pixel or beyond the fog, not at all.

@@ -108,8 +108,9 @@ class CarController : public Component {
   /// Runs at every consuming step with the rpm the consumption used (diagnostics, tests).
   std::function<void(float)> onFuelStep;
 
-  /// Input from code (on-screen controls, autopilot); kept until changed. Keyboard and
-  /// gamepad are read as well; the stronger of the two wins on each axis.
+  /// The driver's input, kept until changed. The car reads no device itself: the driving
+  /// controls (keyboard, gamepad and on-screen) feed it while they are on, so that a vehicle
+  /// the player does not steer now ignores the keys that walk or fly.
   void SetInput(float throttle, float steer, float brake, bool handbrake);
   /// Fills the tank, reports and stores the fuel, and starts the engine after
   /// `engineStartDelay`; no drive until then.
@@ -135,7 +136,6 @@ class CarController : public Component {
   void Update() override;
 
  private:
-  DriveInput ReadInput() const;
   /// + drive forward, - reverse, 0 neither, from the pedals at this speed.
   float Pedal(const DriveInput& input, float kmh) const;
   float GearRatio() const;
@@ -163,20 +163,24 @@ class CarController : public Component {
 };
 
 /// Follow camera for a vehicle: behind and above it, turned by `orbitX` around it, pulled in
-/// where a wall stands between the vehicle and the camera. The latest awake one is `instance`.
+/// where a wall stands between the vehicle and the camera. `distance`, `height` and
+/// `lookHeight` frame a vehicle of `referenceLength`; a longer one (its solid box colliders'
+/// length) is framed in proportion, so a bus or a tractor-trailer leaves the road ahead in view.
+/// The latest awake one is `instance`.
 class CarCamera : public Component {
  public:
   static CarCamera* instance;
 
   Handle<CarController> target;
-  float distance = 7;           ///< [Units: m] [Limit: > 0]
-  float height = 2.6f;          ///< above the vehicle's origin [Units: m]
-  float lookHeight = 1.3f;      ///< the point looked at, above the origin [Units: m]
-  float followSmoothing = 8;    ///< position catch-up rate [Units: 1/s]
-  float headingSmoothing = 4;   ///< how fast the camera swings behind [Units: 1/s]
-  float orbitX = 0;             ///< horizontal angle around the vehicle [Units: degrees]
-  float orbitDragSpeed = 0.3f;  ///< mouse drag [Units: degrees per pixel]
-  float wallMargin = 0.3f;      ///< kept from a wall in the way [Units: m]
+  float distance = 7;            ///< [Units: m] [Limit: > 0]
+  float height = 2.6f;           ///< above the vehicle's origin [Units: m]
+  float lookHeight = 1.3f;       ///< the point looked at, above the origin [Units: m]
+  float followSmoothing = 10;    ///< position catch-up rate [Units: 1/s]
+  float headingSmoothing = 6;    ///< how fast the camera swings behind [Units: 1/s]
+  float orbitX = 0;              ///< horizontal angle around the vehicle [Units: degrees]
+  float orbitDragSpeed = 0.3f;   ///< mouse drag [Units: degrees per pixel]
+  float wallMargin = 0.3f;       ///< kept from a wall in the way [Units: m]
+  float referenceLength = 5.5f;  ///< [Units: m] [Limit: > 0]
 
   void Awake() override;
   void OnDestroy() override;
@@ -192,14 +196,19 @@ class CarCamera : public Component {
 
   float heading_ = 0;                 // degrees, smoothed yaw of the vehicle
   Handle<CarController> placed_for_;  // the target the camera was last snapped to
+  float scale_ = 1;                   // the target's framing over the reference vehicle's
   bool dragging_ = false;
   Vec2 last_pointer_{0, 0};
 };
 
-/// On-screen driving controls. The scheme is read and stored through the world's VehicleHooks:
-/// 0 arrow buttons, 1 steering wheel, 2 tilt, 3 joystick. `panels[scheme]` is shown, the others
-/// hidden. The pedal buttons serve every scheme. Tilt steers with the input's sideways
-/// gravity; without a tilt sensor (desktop) the car's own keyboard and gamepad reading steers.
+/// The driving controls: the player's only way to the car. While on, they read W/S/A/D or the
+/// arrows, Space, the gamepad (left stick steers, triggers throttle and brake) and the on-screen
+/// scheme, the stronger on each axis winning, and hand that to the car each frame; switched off
+/// (walking, flying) they release the car's input. The on-screen wheel turns with the front
+/// wheels and the pedals light up while pressed, whichever device presses them.
+/// The scheme is read and stored through the world's VehicleHooks: 0 arrow buttons, 1 steering
+/// wheel, 2 tilt, 3 joystick. `panels[scheme]` is shown, the others hidden. The pedal buttons
+/// serve every scheme. Tilt steers with the input's sideways gravity.
 class DrivingControls : public Component {
  public:
   /// The car driven; when empty, the active, enabled one on an object tagged "Player".
@@ -218,14 +227,17 @@ class DrivingControls : public Component {
   int scheme() const { return scheme_; }
   /// Switches to `scheme` (0..3) and stores it; other values are refused with an error line.
   void SetScheme(int scheme);
-  /// The input the controls give this frame.
+  /// The input the controls give this frame: devices and on-screen controls merged.
   DriveInput Read() const;
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;
 
  private:
+  DriveInput ReadScreen() const;
   void ShowPanel();
+  void ShowInput(const DriveInput& in, const CarController* car) const;
   CarController* Car();
   float WheelSteer() const;
   Vec2 JoystickOffset() const;

@@ -108,27 +108,32 @@ class VirtualJoystick : public Component {
 };
 
 /// Steers the WalkerController on its object from W A S D or the arrows, the gamepad's left
-/// stick, an on-screen joystick and moves set by code, relative to the camera's yaw. Left
-/// Shift, the gamepad's right trigger or SetRun(true) runs.
+/// stick, an on-screen joystick and moves set by code. The stick, the joystick and code moves
+/// are relative to the camera's yaw. The keys steer the character itself: W or Up walks where
+/// it faces, A/D or Left/Right turn it at `keyTurnRate` (walking or standing), S or Down turns
+/// it round and walks it toward the camera. Left Shift, the gamepad's right trigger or
+/// SetRun(true) runs.
 class WalkerInput : public Component {
  public:
   /// Object whose yaw turns the input; empty = the main camera.
   Handle<GameObject> cameraObject;
   /// Empty = the first enabled joystick in the world.
   Handle<VirtualJoystick> joystick;
+  float keyTurnRate = 110;  ///< A/D turning [Units: degrees/s]
 
   /// A move from code (x right, y forward, relative to the camera), added to the devices';
   /// it stays until changed.
   void SetMove(Vec2 move) { code_move_ = move; }
   void SetRun(bool run) { code_run_ = run; }
-  /// The move handed to the controller last, before turning by the camera's yaw.
+  /// The move handed to the controller last, in world space (x, z).
   Vec2 lastMove() const { return last_move_; }
 
   void OnDisable() override;
   void Update() override;
 
  private:
-  Vec2 DeviceMove() const;
+  /// The gamepad's stick and the on-screen joystick, relative to the camera.
+  Vec2 StickMove() const;
   bool Running() const;
   float CameraYaw() const;
 
@@ -150,7 +155,7 @@ class WalkerCamera : public Component {
   float height = 1.5f;         ///< pivot above the target's origin [Units: m]
   float pitch = 15;            ///< looking down [Units: degrees]
   float followSharpness = 10;  ///< position smoothing [Units: 1/s] [Limit: > 0]
-  float turnSharpness = 3;     ///< yaw smoothing [Units: 1/s] [Limit: > 0]
+  float turnSharpness = 6;     ///< yaw smoothing [Units: 1/s] [Limit: > 0]
   float switchTime = 0.8f;     ///< [Units: s] [Limit: >= 0]
 
   void SetMainTarget(GameObject* new_target);

@@ -36,8 +36,9 @@ class Renderer : public WorldSystem {
   /// Reads the window's events into `input` (keys, pointers, gamepad, tilt); false once the
   /// window was closed. Headless: always true.
   virtual bool PollEvents(Input& input) = 0;
-  /// Writes the last drawn frame as a PNG; false, with an error line, when there is no frame
-  /// (headless, or before the first) or the file cannot be written.
+  /// Draws the world as it stands now into the window, saves that frame as a PNG and presents
+  /// it, so the file is what the window shows; false, with an error line, when there is no
+  /// window or frame yet (headless, or before the first) or the file cannot be written.
   virtual bool Screenshot(const std::string& path) = 0;
   virtual int width() const = 0;   ///< [Units: px]
   virtual int height() const = 0;  ///< [Units: px]

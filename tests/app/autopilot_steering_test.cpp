@@ -72,6 +72,7 @@ class AutopilotDriveTest : public testing::TestWithParam<DriveCase> {
 TEST_P(AutopilotDriveTest, TheTruckFollowsTheRoadAndStopsAtTheGoal) {
   const DriveCase& c = GetParam();
   CarController& car = AddTruck(world, {0, 0.8f, 5});
+  car.gameObject().AddComponent<DrivingControls>().car = car;
   Transform& truck = car.transform();
   truck.SetEulerAngles({0, c.heading, 0});
   AutopilotRoute route;

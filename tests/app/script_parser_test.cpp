@@ -58,7 +58,7 @@ wait-real 0.25
 press "Canvas/Main Menu/Play"
 call Manager LevelManager SetLevel 3
 key-down space
-hold W 2
+hold W+LeftShift 2
 set-pref coins int -7
 set-pref volume float 0.5
 set-pref name text "Ann Lee"
@@ -87,7 +87,7 @@ autoplay-for 12.5
   EXPECT_EQ(call.argument.kind, Argument::Kind::Int);
   EXPECT_EQ(call.argument.int_value, 3);
   EXPECT_EQ(std::get<KeyDown>(s.commands[6].action).key, Key::Space);
-  EXPECT_EQ(std::get<Hold>(s.commands[7].action).key, Key::W);
+  EXPECT_EQ(std::get<Hold>(s.commands[7].action).keys, (std::vector<Key>{Key::W, Key::LeftShift}));
   EXPECT_DOUBLE_EQ(std::get<Hold>(s.commands[7].action).seconds, 2);
   EXPECT_EQ(std::get<SetPref>(s.commands[8].action).value, PrefValue(std::int32_t{-7}));
   EXPECT_EQ(std::get<SetPref>(s.commands[9].action).value, PrefValue(0.5f));
@@ -201,6 +201,7 @@ TEST(ScriptParser, MalformedLinesAreEachReportedWithTheirLineNumber) {
       {"key-down Hyper", "does not know the key 'Hyper'"},
       {"hold W", "'hold' was given 1 arguments"},
       {"hold W long", "number of seconds"},
+      {"hold W+Hyper 1", "does not know the key 'Hyper'"},
       {"set-pref coins int 1.5", "32-bit integer"},
       {"set-pref coins int 3000000000", "32-bit integer"},
       {"set-pref coins float 1e40", "finite number"},

@@ -29,6 +29,7 @@
 #include "platform/cameras.h"
 #include "platform/game_object.h"
 #include "platform/helicopter.h"
+#include "platform/input.h"
 #include "platform/layers.h"
 #include "platform/log.h"
 #include "platform/minimap.h"
@@ -264,6 +265,34 @@ TEST_F(GameplaySceneTest, LoadedCowStandsOnTheBedBehindTheCab) {
   EXPECT_LT(on_bed.z, 1.2f) << "behind the cab";
   EXPECT_GT(on_bed.z, -3.3f) << "in front of the tailgate";
   EXPECT_EQ(manager.CurrentLevelProperties->currentobjective, 1);
+}
+
+// The keys go to what the player steers now: walking the cow to the truck, and walking it out
+// of the parked truck, the truck stays where it stands.
+TEST_F(GameplaySceneTest, DrivingKeysLeaveTheTruckAloneWhileTheAnimalWalks) {
+  LevelManager& manager = Play(1, 1);
+  CloseObjectivePanel();
+  GameObject& truck = *manager.SelectedPlayer;
+  GameObject& cow = *world.Find("Levels/Level1/Objective0/Cow");
+  Frames(50);  // settles on its wheels
+  const auto hold_keys = [&] {
+    const Vec3 truck_at = truck.transform().position(), cow_at = cow.transform().position();
+    for (Key key : {Key::W, Key::Up, Key::D}) world.input().Press(key);
+    Frames(100);
+    for (Key key : {Key::W, Key::Up, Key::D}) world.input().Release(key);
+    EXPECT_LT(glm::distance(truck.transform().position(), truck_at), 0.1f);
+    EXPECT_GT(glm::distance(cow.transform().position(), cow_at), 0.3f) << "the cow walks";
+  };
+  hold_keys();
+
+  MoveInto(cow, FindIn<ParkAnimal>(CurrentObjective(manager))->gameObject());
+  CloseObjectivePanel();
+  MoveInto(truck, FindIn<ParkVehicle>(CurrentObjective(manager))->gameObject());
+  Frames(static_cast<int>(3.0f / kStep));
+  CloseObjectivePanel();
+  Frames(10);
+  ASSERT_EQ(manager.CurrentLevelProperties->currentobjective, 2);
+  hold_keys();
 }
 
 }  // namespace

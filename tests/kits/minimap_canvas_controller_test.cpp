@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/store/sqlite_store.h"
 #include "platform/minimap.h"
+#include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "support/temp_dir.h"
 
 namespace ark {
 namespace {
@@ -11,6 +14,7 @@ namespace {
 class MinimapTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    PlayerPrefs::Install(&store);
     map_image.AddComponent<RectTransform>();
     map_image.AddComponent<Image>();
     GameObject& arrow = world.CreateObject("Marker", &map_image.transform());
@@ -25,6 +29,10 @@ class MinimapTest : public ::testing::Test {
     world.Step(0.02f);
   }
 
+  void TearDown() override { PlayerPrefs::Install(nullptr); }
+
+  TempDir dir;
+  SqliteStore store{dir.path()};
   World world;
   GameObject& map_image = world.CreateObject("Minimap");
   GameObject& player = world.CreateObject("Truck");
@@ -87,6 +95,11 @@ TEST_F(MinimapTest, MapTurnedWithThePlayerKeepsTheMarkerHeadingUp) {
   EXPECT_NEAR(map->markerHeading(), 0, 1e-3f);
   const Vec3 top = map->mapCamera->transform().up();
   EXPECT_GT(glm::dot(top, player.transform().forward()), 0.9999f);
+
+  PlayerPrefs::SetInt(map->northUpKey, 1);  // the player's setting: north stays up
+  Place({5, 0, 5}, 135);
+  EXPECT_GT(map->mapCamera->transform().up().z, 0.9999f);
+  EXPECT_NEAR(map->markerHeading(), 135, 1e-3f);
 }
 
 }  // namespace

@@ -34,6 +34,26 @@ TEST_F(VehicleCameraTest, StaysBehindTheVehicleAndLooksAtIt) {
   EXPECT_GT(glm::dot(camera.transform().forward(), glm::normalize(to_car)), 0.95f);
 }
 
+// A vehicle twice the reference length is framed from twice as far and high; a trigger on it
+// (a loading bay) does not count toward its length.
+TEST_F(VehicleCameraTest, ALongVehicleIsFramedInProportionToItsLength) {
+  Floor();
+  CarController& car = Truck();
+  GameObject& trailer = world.CreateObject("trailer", &car.transform());
+  auto& body = trailer.AddComponent<BoxCollider>();
+  body.size = {2.4f, 2, 2 * 5.5f};
+  body.center = {0, 1.5f, -3};
+  GameObject& bay = world.CreateObject("bay", &car.transform());
+  auto& volume = bay.AddComponent<BoxCollider>();
+  volume.isTrigger = true;
+  volume.size = {3, 2, 40};
+  CarCamera& camera = Camera(car);
+  Run(1);
+  const Vec3 offset = CameraPosition(camera) - car.transform().position();
+  EXPECT_NEAR(-offset.z, 2 * camera.distance, 0.3f);
+  EXPECT_NEAR(offset.y, 2 * camera.height, 0.3f);
+}
+
 TEST_F(VehicleCameraTest, OrbitAngleTurnsTheCameraAroundTheVehicle) {
   Floor();
   CarController& car = Truck();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/button.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 #include "vehicle_test_scene.h"
 
@@ -109,6 +111,33 @@ TEST_F(VehicleControlsTest, GasButtonDrivesTheCar) {
   controls.gasButton->EndHold();
   Run(0.04f);  // the controls feed the car in the frame, the car reads it at the next step
   EXPECT_EQ(car.appliedInput().throttle, 0);
+}
+
+// The keys reach the car through the controls alone: they light the pedal they press and turn
+// the wheel with the front wheels; switched off (the player walks), the car lets go.
+TEST_F(VehicleControlsTest, KeysDriveThroughTheControlsAndShowOnThem) {
+  Floor();
+  CarController& car = Truck();
+  DrivingControls& controls = Controls();
+  controls.car = car;
+  Run(1);
+  world.input().Press(Key::W);
+  world.input().Press(Key::D);
+  Run(1);
+  EXPECT_GT(car.speedKmh(), 5);
+  EXPECT_TRUE(controls.gasButton->keyHeld);
+  EXPECT_FALSE(controls.gasButton->isPressed()) << "a key is not a touch";
+  const float wheel =
+      std::remainder(controls.steeringWheel->transform().localEulerAngles().z, 360.0f);
+  EXPECT_LT(wheel, -10) << "turned right (clockwise)";
+
+  controls.gameObject().SetActive(false);
+  Run(0.1f);
+  EXPECT_EQ(car.appliedInput().throttle, 0);
+  EXPECT_EQ(car.appliedInput().steer, 0);
+  const float speed = car.speedKmh();
+  Run(1);
+  EXPECT_LT(car.speedKmh(), speed) << "the held keys no longer drive it";
 }
 
 TEST_F(VehicleControlsTest, WithoutACarTheGasButtonDrivesThePlayersActiveCar) {

@@ -20,7 +20,7 @@ TEST_F(VehicleTest, FullThrottleOnAFlatRoadPassesThirtyKmhWithinThreeSeconds) {
   EXPECT_GT(rest_height, 0.2f);  // carried by the wheels, not lying on the chassis box
   EXPECT_NEAR(car.speedKmh(), 0, 0.5f);
 
-  world.input().Press(Key::W);
+  car.SetInput(1, 0, 0, false);
   Run(3);
   EXPECT_GT(car.speedKmh(), 30);
   EXPECT_GT(car.transform().position().z, 5);
@@ -39,16 +39,15 @@ TEST_F(VehicleTest, DisabledControllerIgnoresInputAndCoastsToAStop) {
   CarController& car = Truck();
   Run(1);
   car.SetEnabled(false);
-  world.input().Press(Key::W);
   car.SetInput(1, 0, 0, false);
   Run(2);
   EXPECT_NEAR(car.speedKmh(), 0, 0.5f);
   EXPECT_GT(car.transform().position().y, 0.2f);  // still on its wheels
 
-  car.SetEnabled(true);
+  car.SetEnabled(true);  // handed back: the driver's input starts afresh
+  car.SetInput(1, 0, 0, false);
   Run(1);
-  EXPECT_GT(car.speedKmh(), 8);  // the held key drives again
-  world.input().Release(Key::W);
+  EXPECT_GT(car.speedKmh(), 8);
   car.SetEnabled(false);
   Run(10);
   EXPECT_LT(car.speedKmh(), 1);  // the light brake stops a coasting truck

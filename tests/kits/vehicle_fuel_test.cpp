@@ -33,7 +33,7 @@ TEST_F(VehicleFuelTest, StoredFuelFallsByRpmTimesRateTimesStepAtEveryStep) {
   car.fuelConsumptionRate = 3;
   std::vector<float> rpms;
   car.onFuelStep = [&](float rpm) { rpms.push_back(rpm); };
-  world.input().Press(Key::W);
+  car.SetInput(1, 0, 0, false);
   Run(2);
 
   ASSERT_GE(rpms.size(), 95u);                                          // one a fixed step
@@ -54,7 +54,7 @@ TEST_F(VehicleFuelTest, StoredFuelFallsByRpmTimesRateTimesStepAtEveryStep) {
 TEST_F(VehicleFuelTest, AbsentStoreStartsFullAndConsumptionOffKeepsTheTank) {
   CarController& car = Truck();
   car.consumeFuel = false;
-  world.input().Press(Key::W);
+  car.SetInput(1, 0, 0, false);
   Run(1);
   EXPECT_FLOAT_EQ(car.fuel(), 100);
   EXPECT_FALSE(PlayerPrefs::HasKey("FuelCapacity"));  // nothing changed, nothing stored
@@ -66,7 +66,7 @@ TEST_F(VehicleFuelTest, EmptyTankStopsTheEngineAndTheDrive) {
   PlayerPrefs::SetFloat("FuelCapacity", 0.05f);
   CarController& car = Truck();
   car.fuelConsumptionRate = 10;  // about 1 unit a second at idle
-  world.input().Press(Key::W);
+  car.SetInput(1, 0, 0, false);
   Run(2);
   EXPECT_FLOAT_EQ(car.fuel(), 0);
   EXPECT_FALSE(car.engineRunning());
@@ -91,7 +91,7 @@ TEST_F(VehicleFuelTest, FillFullTankFillsAndDrivesOnlyAfterTheStartDelay) {
   EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("FuelCapacity", -1), 100);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_FLOAT_EQ(reports[0], 1);
-  world.input().Press(Key::W);
+  car.SetInput(1, 0, 0, false);
   Run(0.9f);
   EXPECT_FALSE(car.engineRunning());
   EXPECT_NEAR(car.speedKmh(), 0, 0.5f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/walker.h"
@@ -35,27 +37,37 @@ class WalkerInputTest : public ::testing::Test {
   WalkerInput* steer = nullptr;
 };
 
-struct KeyCase {
-  float camera_yaw;
-  Key key;
-  Vec3 expected;  // direction of travel
-};
+float Yaw(const GameObject& object) {
+  const Vec3 f = object.transform().forward();
+  return glm::degrees(std::atan2(f.x, f.z));
+}
 
-TEST_F(WalkerInputTest, KeysMoveRelativeToTheCameraYaw) {
-  const KeyCase cases[] = {
-      {0, Key::W, {0, 0, 1}},      {0, Key::A, {-1, 0, 0}},       {90, Key::W, {1, 0, 0}},
-      {90, Key::Down, {-1, 0, 0}}, {180, Key::Right, {-1, 0, 0}},
-  };
-  for (const KeyCase& c : cases) {
-    SCOPED_TRACE("yaw " + std::to_string(c.camera_yaw) + " key " + KeyName(c.key));
-    camera.transform().SetEulerAngles({30, c.camera_yaw, 0});  // pitch does not matter
-    world.input().Press(c.key);
-    const Vec3 moved = Travel(1);
-    world.input().Release(c.key);
-    Simulate(world, 0.5f);
-    ASSERT_GT(glm::length(moved), 1);
-    EXPECT_GT(glm::dot(glm::normalize(moved), c.expected), 0.999f);
-  }
+// The keys steer the animal itself, whatever the camera's yaw: W walks where it faces, A and
+// D turn it at an even rate (a tap turns it a little), S brings it back toward the camera.
+TEST_F(WalkerInputTest, KeysWalkWhereTheAnimalFacesAndTurnItEvenly) {
+  camera.transform().SetEulerAngles({30, 90, 0});  // looking along +X; pitch does not matter
+  world.input().Press(Key::W);
+  const Vec3 ahead = Travel(1);
+  world.input().Release(Key::W);
+  Simulate(world, 0.5f);
+  ASSERT_GT(glm::length(ahead), 1);
+  EXPECT_GT(glm::normalize(ahead).z, 0.999f) << "along the animal's facing, not the camera's";
+
+  const Vec3 from = animal.transform().position();
+  world.input().Press(Key::A);
+  Simulate(world, 0.1f);
+  world.input().Release(Key::A);
+  EXPECT_NEAR(Yaw(animal), -0.1f * steer->keyTurnRate, 3) << "a tap turns it a little";
+  world.input().Press(Key::Right);
+  Simulate(world, 1);
+  world.input().Release(Key::Right);
+  EXPECT_NEAR(Yaw(animal), 0.9f * steer->keyTurnRate, 4);
+  EXPECT_LT(glm::length(animal.transform().position() - from), 1e-3f) << "turning on the spot";
+
+  world.input().Press(Key::Down);
+  const Vec3 back = Travel(2);
+  world.input().Release(Key::Down);
+  EXPECT_LT(glm::normalize(back).x, -0.9f) << "toward the camera";
 }
 
 TEST_F(WalkerInputTest, ShiftRunsAndDisablingStopsAtOnce) {

@@ -115,11 +115,11 @@ TEST_F(DrawMapPathTest, OffTheRoadOrWithoutARouteTheLastRouteIsKept) {
   Frames(3);
   EXPECT_EQ(line.positions, first);
 
-  // Back on the road with an unreachable goal: the line empties, the remembered route stays.
+  // Back on the road with an unreachable goal: the remembered route stays on the map.
   vehicle.transform().SetPosition({0, 0, -20});
   target.transform().SetPosition({0, 0, 80});
   Frames(3);
-  EXPECT_EQ(line.positionCount(), 0);
+  EXPECT_EQ(line.positions, first);
   EXPECT_EQ(drawer.aa, first);
   vehicle.transform().SetPosition({12, 0, -20});
   Frames(3);

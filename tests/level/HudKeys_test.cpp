@@ -34,14 +34,32 @@ class HudKeysTest : public testing::Test {
   LevelScene scene;
 };
 
-TEST_F(HudKeysTest, EnterReadsThroughTheWaitingTextsThenPlayResumes) {
+// A first Enter writes the rest of a card at once, a second closes it (or brings up the next
+// card, which has its own heading and becomes the task line).
+TEST_F(HudKeysTest, EnterFinishesTheTextThenClosesTheCard) {
   ASSERT_TRUE(scene.objectivePanel().activeSelf());
-  Tap(Key::Enter);  // the briefing
+  ASSERT_TRUE(scene.hud().typing());
+  const std::string briefing = scene.level().LevelStatment;
+  EXPECT_LT(scene.objectiveText().size(), briefing.size());
+  Tap(Key::Enter);
   EXPECT_TRUE(scene.objectivePanel().activeSelf());
+  EXPECT_EQ(scene.objectiveText(), briefing);
+  EXPECT_EQ(scene.objectiveTitle(), "OBJECTIVE");
+  scene.Run(1);
+  EXPECT_EQ(scene.objectiveText(), briefing) << "the stopped typewriter writes nothing more";
+
+  Tap(Key::Enter);  // the briefing closes, the first task's card comes up
+  EXPECT_TRUE(scene.objectivePanel().activeSelf());
+  EXPECT_EQ(scene.objectiveTitle(), "TASK 1 OF 2");
+  const std::string task = scene.taskLine();
+  EXPECT_FALSE(task.empty());
+  Tap(Key::Enter);
+  EXPECT_EQ(scene.objectiveText(), task);
   EXPECT_EQ(scene.world.time().timeScale(), 0);
-  Tap(Key::Enter);  // the first statement
+  Tap(Key::Enter);
   EXPECT_FALSE(scene.objectivePanel().activeSelf());
   EXPECT_EQ(scene.world.time().timeScale(), 1);
+  EXPECT_EQ(scene.taskLine(), task) << "the task line stays while the task runs";
 }
 
 TEST_F(HudKeysTest, EscapeTogglesPauseButNeverOverAnotherScreen) {

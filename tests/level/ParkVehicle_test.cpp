@@ -129,7 +129,7 @@ TEST_P(ParkArrivalTest, EndsExactlyAtTheParkingPoseFrozenAndUndriven) {
   AddTruck();
   Begin();
   if (c.driven)
-    car().SetInput(1, 0, 0, false);
+    scene.world.input().Press(Key::W);  // full throttle through the driving controls
   else
     Teleport(c.position, c.yaw);
   ASSERT_TRUE(RunUntilParked(8));

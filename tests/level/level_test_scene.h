@@ -256,6 +256,8 @@ class LevelScene {
   GameObject& objectivePanel() { return *hud_->ObjectivePannel; }
   GameObject& panel(Handle<GameObject> UiManagetObjective::*which) { return *((*hud_).*which); }
   const std::string& objectiveText() { return hud_->ObjectiveText->text; }
+  const std::string& objectiveTitle() { return hud_->ObjectiveTitle->text; }
+  const std::string& taskLine() { return hud_->TaskLine->text; }
   float controlsAlpha() { return hud_->DriveControls->GetComponent<CanvasGroup>()->alpha; }
   int ticks() { return hud_->gameObject().GetComponent<AudioSource>()->playingOneShots(); }
   /// The objectives switched on now, by name.
@@ -334,6 +336,9 @@ class LevelScene {
     hud_->ObjectivePannel = &objective;
     hud_->ObjectiveText =
         &world.CreateObject("ObjectiveText", &objective.transform()).AddComponent<Text>();
+    hud_->ObjectiveTitle =
+        &world.CreateObject("ObjectiveTitle", &objective.transform()).AddComponent<Text>();
+    hud_->TaskLine = &world.CreateObject("TaskLine", &parent).AddComponent<Text>();
     hud_->Pause = &Panel("Pause", parent);
     hud_->Fail = &Panel("Fail", parent);
     hud_->Complete = &Panel("Complete", parent);
@@ -342,6 +347,7 @@ class LevelScene {
     hud_->error = &Panel("error", parent);
     hud_->fuelBar = &world.CreateObject("fuelBar", &parent).AddComponent<Image>();
     GameObject& drive = Panel("DriveControls", parent);
+    drive.AddComponent<DrivingControls>();  // feeds the player's car while driving
     drive.AddComponent<CanvasGroup>();
     hud_->DriveControls = &drive;
     hud_->ThirdPersonControl = &Panel("ThirdPersonControl", parent);

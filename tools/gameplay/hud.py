@@ -111,11 +111,21 @@ def shaded_panel(name, card_size, title, title_color, children):
 
 # --- Level briefing, pause, loading ------------------------------------------------------
 
+DRIVE_KEYS = "W/S or \u2191/\u2193 drive   A/D or \u2190/\u2192 steer\nSpace handbrake   R reset   Esc pause"
+WALK_KEYS = ("W/\u2191 walk   A/D or \u2190/\u2192 turn   S/\u2193 come back\n"
+             "Shift run   Esc pause")
+FLY_KEYS = ("Space/E up   Shift/Q down   A/D turn\n"
+            "W/S or \u2191/\u2193 fly   \u2190/\u2192 sideways   Esc pause")
+
+
 def objective_panel():
-    return shaded_panel("Objective", (1240, 600), "OBJECTIVE", GOLD, [
-        label("Text", centred((0, 30), (1120, 300)), "", 50, alignment="UpperLeft"),
-        button("Close", centred((0, -190), (380, 120)), "OK", [bind("HideObjectivePannel")],
-               GREEN, note="Enter")])
+    """The card's heading names the briefing or the task's number; the keys of what the player
+    steers now stay readable under the text, since the card dims the HUD's own hint."""
+    return shaded_panel("Objective", (1240, 720), "OBJECTIVE", GOLD, [
+        label("Text", centred((0, 70), (1120, 280)), "", 50, alignment="UpperLeft"),
+        label("Keys", centred((0, -130), (1120, 90)), "", 32, color=SKY, lineSpacing=1.1),
+        button("Close", centred((0, -260), (380, 120)), "OK", [bind("HideObjectivePannel")],
+               GREEN, note="Enter: all text, then close", caption_size=46)])
 
 
 def pause_panel():
@@ -276,6 +286,25 @@ def steering_panels():
     return [arrows, wheel, tilt, joystick]
 
 
+def speedometer():
+    path = "Canvas/DriveControls/Speedometer/"
+    return widget("Speedometer", at((1, 0), (-520, 50), (250, 150), (1, 0)), [
+        image([0.08, 0.1, 0.15, 0.8], cornerRadius=22),
+        {"type": "Speedometer", "fields": {"speedLabel": path + "Value",
+                                           "gearLabel": path + "Gear"}}], [
+        label("Value", at((0, 1), (20, -8), (150, 90), (0, 1)), "0", 72, bold=True,
+              alignment="MiddleRight"),
+        label("Unit", at((0, 0), (20, 10), (150, 40), (0, 0)), "km/h", 30,
+              alignment="MiddleRight", color=[1, 1, 1, 0.8]),
+        label("Gear", at((1, 0.5), (-18, 0), (60, 90), (1, 0.5)), "D", 64, bold=True)])
+
+
+def reset_button():
+    return button("Reset", at((0, 1), (30, -160), (220, 100), (0, 1)), "RESET",
+                  [bind("Reset", component="ResetVehicle")], [0.08, 0.1, 0.15, 0.8], note="R",
+                  caption_size=38)
+
+
 def drive_controls():
     path = "Canvas/DriveControls/"
     return widget("DriveControls", stretch(), [
@@ -287,12 +316,11 @@ def drive_controls():
             "rightButton": path + "Arrows/Right", "steeringWheel": path + "Wheel/SteeringWheel",
             "joystick": path + "Joystick/Stick"}}],
         # The gauge belongs to driving: walking and flying hide it with these controls.
-        [fuel_bar()] + steering_panels() + [
+        [fuel_bar(), speedometer(), reset_button()] + steering_panels() + [
             pedal("Gas", (-50, 50), (200, 280), "GAS", "W / \u2191", GREEN),
             pedal("Brake", (-280, 50), (200, 200), "BRAKE", "S / \u2193", RED),
             pedal("Handbrake", (-50, 360), (200, 130), "HAND\nBRAKE", "Space", ORANGE),
-            key_hint("W/S or \u2191/\u2193 drive   A/D or \u2190/\u2192 steer\n"
-                     "Space handbrake   Esc pause")])
+            key_hint(DRIVE_KEYS)])
 
 
 def walk_controls():
@@ -301,9 +329,8 @@ def walk_controls():
         {"type": "VirtualJoystick", "fields": {"knob": "Canvas/ThirdPersonControl/Knob"}}], [
         widget("Knob", centred((0, 0), (150, 150)),
                [image([0.9, 0.9, 0.95, 0.8], sprite="circle", raycastTarget=False)]),
-        label("KeyHint", at((0, 1), (0, 20), (900, 90), (0, 0)),
-              "W/A/S/D or arrows walk   Shift run\nEsc pause", 32, alignment="LowerLeft",
-              outline=True, lineSpacing=1.1)], active=False)
+        label("KeyHint", at((0, 1), (0, 20), (900, 90), (0, 0)), WALK_KEYS, 32,
+              alignment="LowerLeft", outline=True, lineSpacing=1.1)], active=False)
 
 
 def flight_buttons(centre_x, names, captions):
@@ -326,9 +353,7 @@ def flight_controls():
                        "right"),
                       (path + b["name"] for b in lift + move)))
     return widget("HeliControl", stretch(), [{"type": "FlightControls", "fields": fields}],
-                  lift + move + [key_hint("Space/E up   Shift/Q down   A/D turn\n"
-                                          "W/S or \u2191/\u2193 fly   \u2190/\u2192 sideways"
-                                          "   Esc pause")],
+                  lift + move + [key_hint(FLY_KEYS)],
                   active=False)
 
 
@@ -342,6 +367,15 @@ def minimap():
                 "marker": "Canvas/Minimap/Marker", "viewSize": 70, "rotateWithPlayer": True}}],
             [widget("Marker", centred((0, 0), (40, 40)),
                     [image([1, 0.85, 0.1, 1], sprite="arrow", raycastTarget=False)])])]
+
+
+def task_line():
+    """The current task's statement under the key hints, with the distance to its target."""
+    return widget("TaskLine", at((0.5, 1), (0, -136), (1100, 64), (0.5, 1)),
+                  [image([0.08, 0.1, 0.15, 0.55], cornerRadius=16),
+                   text("", 32, alignment="MiddleCenter", outline=True)], [
+                      label("Distance", at((0.5, 0), (0, -4), (400, 48), (0.5, 1)), "", 34,
+                            color=GOLD, bold=True, outline=True)])
 
 
 def pause_button():
@@ -358,7 +392,7 @@ def canvas():
     return {"name": "Canvas", "layer": "UI", "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "fields": {"matchWidthOrHeight": 0.5}}],
         "children": minimap() + [
-            drive_controls(), walk_controls(), flight_controls(), out_of_fuel_panel(),
+            task_line(), drive_controls(), walk_controls(), flight_controls(), out_of_fuel_panel(),
             not_enough_coins(), pause_button(), objective_panel(), pause_panel(),
             fail_panel(), complete_panel(), loading_overlay()]}
 
@@ -383,11 +417,26 @@ def hud_manager():
         "ObjectivePannel": "Canvas/Objective", "Pause": "Canvas/Pause", "Fail": "Canvas/Fail",
         "Complete": "Canvas/Complete", "Loading": "Canvas/Loading",
         "OutOfFuel": "Canvas/OutOfFuel", "error": "Canvas/Error",
-        "ObjectiveText": "Canvas/Objective/Text", "TotalLevels": 47,
+        "ObjectiveText": "Canvas/Objective/Text", "ObjectiveTitle": "Canvas/Objective/Title",
+        "ObjectiveKeys": "Canvas/Objective/Keys", "DriveKeys": DRIVE_KEYS,
+        "WalkKeys": WALK_KEYS, "FlyKeys": FLY_KEYS, "TaskLine": "Canvas/TaskLine",
+        "TotalLevels": 47,
         "fuelBar": "Canvas/DriveControls/FuelBar/Fill", "DriveControls": "Canvas/DriveControls",
         "Car_camera": "CarCamera", "ThirdPersonControl": "Canvas/ThirdPersonControl",
         "HeliControl": "Canvas/HeliControl", "walkerCamera": "WalkerCamera",
         "HeliCam": "HeliCamera", "ticksound": "typing"}}
+
+
+def task_marker():
+    """The arrow over the current task's target, and a dot under it on the minimap."""
+    return {"name": "TaskMarker", "components": [{"type": "GuidanceMarker", "fields": {
+        "visual": "TaskMarker/Visual", "distanceLabel": "Canvas/TaskLine/Distance"}}],
+        "children": [{"name": "Visual", "active": False, "children": [
+            {"name": "Arrow", "components": [{"type": "MeshRenderer", "fields": {
+                "mesh": "marker", "color": [1, 0.78, 0.1, 1], "castShadows": False}}]},
+            {"name": "MapDot", "layer": "Minimap", "position": [0, -3, 0],
+             "scale": [9, 1, 9], "components": [{"type": "MeshRenderer", "fields": {
+                 "mesh": "sphere", "color": [1, 0.3, 0.2, 1], "castShadows": False}}]}]}]}
 
 
 def game_hud():
@@ -395,13 +444,15 @@ def game_hud():
     HUD switches to walking or flying when a level asks for it."""
     return {"name": "HUD", "id": "hud", "components": [
         hud_manager(), {"type": "AudioSource", "fields": {"volume": 0.35}}, {"type": "AdPanel"},
-        {"type": "HudKeys", "fields": {"hud": HUD}}],
+        {"type": "HudKeys", "fields": {"hud": HUD}},
+        {"type": "ResetVehicle", "fields": {"driveControls": "Canvas/DriveControls"}}],
         "children": [
             camera("CarCamera", "CarCamera", {}, True),
             camera("WalkerCamera", "WalkerCamera", {}, False),
             camera("HeliCamera", "HelicopterCamera", {}, False),
             {"name": "RouteLine", "layer": "Minimap", "components": [{"type": "LineRenderer", "fields": {
                 "width": 4, "color": [0.15, 0.6, 1, 1]}}]},
+            task_marker(),
             # A gameplay sound that the complete panel silences for good when it opens.
             {"name": "Ambience", "components": [{"type": "AudioSource", "fields": {"loop": True}}]},
             canvas()]}

@@ -168,7 +168,8 @@ def farm():
         pasture,
         solid("Barn", "house", [0.78, 0.2, 0.16, 1], (-215, 0, 40), (6, 5.5, 6),
               (0, 90, 0), scale=(2.2, 2, 2.6)),
-        solid("Farmhouse", "house", [0.95, 0.9, 0.75, 1], (-120, 0, 22), (6, 5.5, 6),
+        # Set back from the farm junction's corner, where a truck turning east cuts across.
+        solid("Farmhouse", "house", [0.95, 0.9, 0.75, 1], (-118, 0, 36), (6, 5.5, 6),
               (0, 270, 0), scale=(1.5, 1.5, 1.5)),
         solid("Silo", "cylinder", [0.8, 0.82, 0.85, 1], (-228, 7, 60), (1, 2, 1),
               scale=(5, 7, 5), center=(0, 0, 0)),
@@ -226,14 +227,20 @@ def cliff():
             fail_zone("CliffDrop", (0, -12, CLIFF_Z - 8), (2 * HALF_SIZE, 20, 14))]
 
 
+HEDGE = [0.2, 0.42, 0.18, 1]
+
+
 def boundary():
-    """Invisible walls on the three sides without the cliff."""
-    walls = [("WallNorth", (0, 5, HALF_SIZE), (2 * HALF_SIZE, 10, 1)),
-             ("WallWest", (-HALF_SIZE, 5, 25), (1, 10, HALF_SIZE - CLIFF_Z)),
-             ("WallEast", (HALF_SIZE, 5, 25), (1, 10, HALF_SIZE - CLIFF_Z))]
-    return [{"name": name, "layer": "Obstacle", "position": list(position),
-             "components": [{"type": "BoxCollider", "fields": {"size": list(size)}}]}
-            for name, position, size in walls]
+    """A tall hedge closes the three sides without the cliff, and fields run on beyond it, so
+    the edge of the world reads as a field boundary, not as the end of the ground."""
+    height, thickness = 4, 3
+    hedges = [("HedgeNorth", (0, height / 2, HALF_SIZE), (2 * HALF_SIZE + thickness, height, thickness)),
+              ("HedgeWest", (-HALF_SIZE, height / 2, 25), (thickness, height, HALF_SIZE - CLIFF_Z)),
+              ("HedgeEast", (HALF_SIZE, height / 2, 25), (thickness, height, HALF_SIZE - CLIFF_Z))]
+    beyond = placed(mesh("Fields", "plane", PASTURE, castShadows=False), (0, -0.03, 100),
+                    scale=(120, 1, 80))
+    beyond["layer"] = "Ground"
+    return [box(name, HEDGE, position, size) for name, position, size in hedges] + [beyond]
 
 
 def _near_segment(px, pz, a, b, margin):

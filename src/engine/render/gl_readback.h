@@ -7,8 +7,8 @@
 
 namespace ark {
 
-/// Saves the colour of `framebuffer` (`width` x `height`) to `path`; false with an error line
-/// when the file cannot be written.
+/// Saves the colour of `framebuffer` (`width` x `height`; 0 is the window's back buffer) to
+/// `path`; false with an error line when the file cannot be written.
 bool SaveFramebufferPng(GLuint framebuffer, int width, int height, const std::string& path);
 
 }  // namespace ark

@@ -218,6 +218,12 @@ void House(MeshBuilder& b) {
   for (float x : {-1.9f, 1.9f}) b.Box(Place({x, 2.1f, 3.01f}, {1.0f, 0.9f, 0.04f}), kGlass);
 }
 
+// A guidance arrow pointing down at y = 0, its shaft rising 2.4 m above the tip.
+void Marker(MeshBuilder& b) {
+  b.Cone(Place({0, 0.5f, 0}, {1.2f, 1.0f, 1.2f}, {180, 0, 0}), kTinted, 12);
+  b.Cylinder(Place({0, 1.7f, 0}, {0.45f, 1.4f, 0.45f}), kTinted, 10);
+}
+
 }  // namespace
 
 bool BuildModel(std::string_view name, MeshBuilder& builder) {
@@ -233,7 +239,8 @@ bool BuildModel(std::string_view name, MeshBuilder& builder) {
       {"helicopter", Helicopter},
       {"cage", Cage},
       {"tree", Tree},
-      {"house", House}};
+      {"house", House},
+      {"marker", Marker}};
   const auto it = models.find(name);
   if (it == models.end()) return false;
   it->second(builder);

@@ -14,7 +14,7 @@ bool Button::Press() {
 
 Color Button::tint() const {
   if (!interactable) return disabledColor;
-  if (isPressed()) return pressedColor;
+  if (isPressed() || keyHeld) return pressedColor;
   return Color{};
 }
 

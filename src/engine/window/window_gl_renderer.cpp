@@ -48,7 +48,6 @@ void ChooseDefaultQuality(const RenderSettings& settings) {
 struct GlResources {
   GlScenePass scene;
   GlUiPass ui;
-  GlTarget frame;        // screenshots are drawn here, at the window's size
   GlTarget scene_image;  // the 3D scene when scaled or smoothed
   GlTextureTargets textures;
   UiAtlas atlas;
@@ -148,8 +147,9 @@ void GlRenderer::Render() {
   has_frame_ = true;
 }
 
-// Draws the world as it stands now into an off-screen target and saves that, so frames need
-// not be kept for a screenshot that may never come.
+// Draws the world as it stands now into the window's own back buffer, reads that back and
+// presents it: the file holds exactly the frame the window then shows, drawn through the same
+// framebuffer (its depth buffer included).
 bool GlRenderer::Screenshot(const std::string& path) {
   if (!has_frame_) {
     Log::Error("Screenshot '" + path + "' not taken: no frame has been drawn yet.");
@@ -158,9 +158,10 @@ bool GlRenderer::Screenshot(const std::string& path) {
   const int w = window_.width(), h = window_.height();
   ui_.Layout(world_, {static_cast<float>(w), static_cast<float>(h)});
   collector_.Collect(world_, frame_);
-  if (!gl_->frame.Ensure(w, h, 0)) return false;
-  DrawPicture(gl_->frame.fbo());
-  return SaveFramebufferPng(gl_->frame.fbo(), w, h, path);
+  DrawPicture(0);
+  const bool saved = SaveFramebufferPng(0, w, h, path);
+  window_.Swap();
+  return saved;
 }
 
 }  // namespace ark

@@ -53,6 +53,14 @@ void BuildScene(World& world) {
   GameObject& ground = world.CreateObject("Ground");
   ground.AddComponent<MeshRenderer>().mesh = "plane";
   ground.GetComponent<MeshRenderer>()->color = {0.45f, 0.75f, 0.35f, 1};
+  // A blue box in front of the red one, drawn first: only depth keeps it in front.
+  GameObject& front = world.CreateObject("BlueBox");
+  front.transform().SetPosition({-2, 1, -4});
+  front.AddComponent<MeshRenderer>().color = {0, 0, 1, 1};
+  GameObject& behind = world.CreateObject("GreenBoxBehind");
+  behind.transform().SetPosition({-3, 1.5f, 4});
+  behind.transform().SetLocalScale({4, 4, 1});
+  behind.AddComponent<MeshRenderer>().color = {0, 1, 0, 1};
   GameObject& box = world.CreateObject("RedBox");
   box.transform().SetPosition({3, 1, 0});
   box.transform().SetLocalScale({2, 2, 2});
@@ -72,7 +80,7 @@ void BuildScene(World& world) {
 
 class RenderScreenshotTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(RenderScreenshotTest, SkyRedBoxOnTheRightAndLabel) {
+TEST_P(RenderScreenshotTest, SkyRedBoxOnTheRightNearBoxInFrontAndLabel) {
   if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
   testing::VirtualDisplay display;
   ASSERT_TRUE(display.running());
@@ -112,6 +120,12 @@ TEST_P(RenderScreenshotTest, SkyRedBoxOnTheRightAndLabel) {
       picture.At(static_cast<int>((1 - at.x) * kWidth), static_cast<int>((1 - at.y) * kHeight));
   EXPECT_LT(mirrored.r - mirrored.g, 0.3f) << "the box is drawn mirrored";
 
+  const Vec3 near = camera.WorldToViewportPoint({-2, 1, -4}, static_cast<float>(kWidth) / kHeight);
+  const Color blue =
+      picture.At(static_cast<int>(near.x * kWidth), static_cast<int>((1 - near.y) * kHeight));
+  EXPECT_GT(blue.b, 0.4f) << "the nearer box shows in front of the one behind it";
+  EXPECT_LT(blue.g, 0.3f);
+
   // The label's letters are dark pixels in its rectangle at the top-left; the sky beside it
   // has none.
   const float scale = static_cast<float>(kHeight) / 1080;  // canvas match 0.5 at 16:9
@@ -126,7 +140,7 @@ TEST_P(RenderScreenshotTest, SkyRedBoxOnTheRightAndLabel) {
   std::filesystem::remove(path);
 }
 
-INSTANTIATE_TEST_SUITE_P(QualityLevels, RenderScreenshotTest, ::testing::Values(0, 3, 6));
+INSTANTIATE_TEST_SUITE_P(QualityLevels, RenderScreenshotTest, ::testing::Values(0, 3, 4, 6));
 
 }  // namespace
 }  // namespace ark
