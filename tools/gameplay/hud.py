@@ -383,7 +383,7 @@ def hud_manager():
         "ObjectivePannel": "Canvas/Objective", "Pause": "Canvas/Pause", "Fail": "Canvas/Fail",
         "Complete": "Canvas/Complete", "Loading": "Canvas/Loading",
         "OutOfFuel": "Canvas/OutOfFuel", "error": "Canvas/Error",
-        "ObjectiveText": "Canvas/Objective/Text", "TotalLevels": 47,
+        "ObjectiveText": "Canvas/Objective/Text",
         "fuelBar": "Canvas/DriveControls/FuelBar/Fill", "DriveControls": "Canvas/DriveControls",
         "Car_camera": "CarCamera", "ThirdPersonControl": "Canvas/ThirdPersonControl",
         "HeliControl": "Canvas/HeliControl", "walkerCamera": "WalkerCamera",
