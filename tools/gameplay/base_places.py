@@ -5,6 +5,7 @@ from world import RIDE_HEIGHT, fence
 
 PLACES = {
     "WestFarm": ((-235, RIDE_HEIGHT, 0), 90),
+    "HarbourQuay": ((40, RIDE_HEIGHT, 112), 270),
     # Where animals wait.
     "WestPasture": ((-250, 0.05, -20), 0),
     "OrchardField": ((-100, 0.05, 60), 270),
@@ -14,7 +15,7 @@ PLACES = {
     "TownGarden": ((115, 0.05, -60), 90),
     "HarbourDock": ((-5, 0.05, 108), 90),
     # Pen centres; each pen's gate faces the heading.
-    "HarbourPen": ((26, 0, 146), 180),
+    "HarbourPen": ((40, 0, 92), 0),
     "ChapelPen": ((230, 0, 197), 180),
     "TownHallPen": ((118, 0, -40), 90),
     "NorthStopPen": ((74, 0, 122), 180),
