@@ -102,8 +102,10 @@ def canyon():
                 (2 * HALF_SIZE, 1, floor_depth), layer="Ground"),
             box("CanyonWall", RED_ROCK, (0, -20, RIM_Z + 0.5), (2 * HALF_SIZE, 40, 1),
                 layer="Ground"),
-            box("CanyonFarWall", PALE_ROCK, (0, -10, HALF_SIZE + 10), (2 * HALF_SIZE, 60, 2),
+            box("CanyonFarSide", PALE_ROCK, (0, -20, HALF_SIZE + 10), (2 * HALF_SIZE, 40, 20),
                 layer="Ground"),
+            placed(mesh("CanyonFarRim", "plane", SAND, castShadows=False),
+                   (0, 0.01, HALF_SIZE + 10), scale=(2 * HALF_SIZE / 10, 1, 2)),
             fail_zone("CanyonDrop", (0, -15, RIM_Z + 10), (2 * HALF_SIZE, 26, 16))]
 
 

@@ -67,6 +67,7 @@ PLACES = {
     "JettyPen": ((80, 0, -20), 90),
     "LodgePen": ((222, 0, 262), 90),
     "WoodPen": ((-230, 0, 75), 90),
+    "WestShorePen": ((-140, 0, 10), 90),
     # Helicopter cage pick-ups and drop points.
     "CageIsland": ((-45, 0, -25), 0),
     "CageFarm": ((-225, 0, -150), 0),
@@ -83,7 +84,7 @@ PLACES = {
 }
 
 PENS = ["FarmBarnPen", "StablePen", "VillagePenA", "VillagePenB", "InnPen", "ChapelPen",
-        "JettyPen", "LodgePen", "WoodPen"]
+        "JettyPen", "LodgePen", "WoodPen", "WestShorePen"]
 
 LAKE = ((-40, 0), (160, 120))                               # centre, size of the ice sheet
 HOLES = [((-75, 25), (34, 22)), ((0, -30), (24, 18)), ((-10, 40), (16, 14))]  # open water
