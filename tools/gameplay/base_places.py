@@ -6,6 +6,7 @@ from world import RIDE_HEIGHT, fence
 PLACES = {
     "WestFarm": ((-235, RIDE_HEIGHT, 0), 90),
     "HarbourQuay": ((40, RIDE_HEIGHT, 112), 270),
+    "HelipadGate": ((30, RIDE_HEIGHT, -90), 139),
     # Where animals wait.
     "WestPasture": ((-250, 0.05, -20), 0),
     "OrchardField": ((-100, 0.05, 60), 270),

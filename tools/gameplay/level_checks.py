@@ -4,7 +4,7 @@ from environments import ENVIRONMENTS, FREE_ROAM, environment_of
 
 LEVEL_TYPES = ("Drive", "Heli", "ThirdPerson")
 TASK_KINDS = ("load", "park", "unload", "walk", "cages", "gates")
-TASK_KEYS = set(TASK_KINDS) | {"from", "to", "say", "stage", "tight"}
+TASK_KEYS = set(TASK_KINDS) | {"from", "to", "say", "stage", "tight", "pad"}
 MAX_LOADED = 3  # animals a vehicle carries at once
 
 
@@ -70,7 +70,26 @@ class Checker:
                 self.place(f"{field}.gates[{n}]", name)
         else:
             self.cages(field, task["cages"])
+            if "pad" in task:
+                self.place(f"{field}.pad", task["pad"])
         return loaded
+
+    def flights(self, kind, tasks):
+        """A Heli level is flown from its start; another level hands over the helicopter at
+        a pad for its cage tasks, and is flown from then on."""
+        flown = False
+        for index, task in enumerate(tasks):
+            field = f"tasks[{index}]"
+            if kind == "Heli" and "cages" not in task:
+                self.fail(field, "a Heli level has cage tasks only")
+            if kind == "Heli" and "pad" in task:
+                self.fail(f"{field}.pad", "a Heli level is flown from its start, not a pad")
+            if kind != "Heli" and "cages" in task and "pad" not in task and not flown:
+                self.fail(f"{field}.pad", "where the helicopter waits is needed: the level "
+                                          "is driven up to here")
+            if flown and "cages" not in task:
+                self.fail(field, "once the helicopter is taken, the level is flown to its end")
+            flown = flown or "pad" in task
 
     def cages(self, field, pairs):
         if not isinstance(pairs, list) or not pairs:
@@ -97,10 +116,8 @@ class Checker:
         loaded = 0
         for index, task in enumerate(tasks):
             loaded = self.task(index, task, loaded)
-        heli = [i for i, t in enumerate(tasks) if "cages" in t]
-        if not free and (design["type"] == "Heli") != bool(heli):
-            self.fail("type", "cage tasks are flown and only flown: a Heli level has cage "
-                              "tasks, other levels have none")
+        if not free:
+            self.flights(design["type"], tasks)
         for n, stop in enumerate(design.get("dropoffs", [])):
             self.place(f"dropoffs[{n}]", stop)
 

@@ -7,7 +7,9 @@ A level lists its tasks in playing order; each task becomes one objective object
   {"unload": PEN}                  the last animal loaded comes out and walks into PEN
   {"walk": ANIMAL, "from": PLACE, "to": PEN}   on foot from PLACE into PEN
   {"cages": [[PICK, DROP], ...]}   the helicopter lifts each cage to its drop point through a
-                                   chain of rings, following the guidance arrow
+                                   chain of rings, following the guidance arrow; with "pad":
+                                   PLACE in a driven level, the vehicle is parked and the
+                                   helicopter taken over there first
   {"gates": [PLACE, ...]}          the vehicle drives through each gate in turn
 Every task carries its statement ("say"); "stage": true starts a new stage of the level.
 Places are looked up in the world of the level's environment (environments.py); every level
@@ -293,12 +295,19 @@ class LevelBuilder:
             return self.objective(task, [], [animal(task["walk"], places[task["from"]]),
                                              pen_volume(task["to"], places[task["to"]])])
         if "cages" in task:
-            chain, objects = cage_chain(task["cages"], places, self.design["start"], self.ids,
+            takes_off = task.get("pad", self.design["start"])
+            chain, objects = cage_chain(task["cages"], places, takes_off, self.ids,
                                         self.templates)
             fields = {"CheckpointsList": [f"#{c}" for c in chain]}
             if self.templates.has("Helicopter"):
                 fields["Arrow"] = ARROW_PATH
-            return self.objective(task, [component("CheckpointController", **fields)], objects)
+            components = [component("CheckpointController", **fields)]
+            if "pad" in task:
+                pad = at_place({"name": "HelicopterPad", "id": self.ids.new("pad")},
+                               places[task["pad"]], on_ground=False)
+                components.insert(0, component("TakeHelicopter", Pad=f"#{pad['id']}"))
+                objects.append(pad)
+            return self.objective(task, components, objects)
         gates = [gate(places[place], self.ids) for place in task["gates"]]
         arrow = gate_arrow(places[self.vehicle_at])
         arrow["id"] = self.ids.new("arrow")

@@ -59,6 +59,8 @@ class LevelChecksTest(unittest.TestCase):
             ("statement missing", lambda d: level(d, 3)["tasks"][0].pop("say"),
              "level 3: field 'tasks[0].say'"),
             ("no reward", lambda d: level(d, 44).update(reward=0), "level 44: field 'reward'"),
+            ("driven level flown without a pad", lambda d: level(d, 22)["tasks"][4].pop("pad"),
+             "level 22: field 'tasks[4].pad'"),
         ]
         for name, change, expected in cases:
             with self.subTest(name):

@@ -40,6 +40,7 @@ PLACES = {
     "RimLookout": ((-100, RIDE_HEIGHT, 201), 276),
     "FortGate": ((238, RIDE_HEIGHT, 2), 90),
     "DesertHelipad": ((40, 0.5, -80), 0),
+    "HelipadYard": ((40, RIDE_HEIGHT, -22), 90),
     # Where animals wait.
     "CampCamels": ((-200, 0.05, -18), 180),
     "CampGoats": ((-228, 0.05, -20), 180),

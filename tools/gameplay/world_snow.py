@@ -45,6 +45,7 @@ PLACES = {
     "PassBend": ((122, RIDE_HEIGHT, 60), 0),
     "LodgeGate": ((238, RIDE_HEIGHT, 258), 0),
     "SnowHelipad": ((60, 0.5, -160), 0),
+    "HelipadYard": ((60, RIDE_HEIGHT, -132), 90),
     # Where animals wait.
     "ReindeerField": ((-182, 0.05, -92), 90),
     "GoatField": ((-182, 0.05, -70), 90),
