@@ -106,10 +106,11 @@ def gameplay_scene(designs, templates):
     players, helicopter = vehicles(templates)
     if len(players) != len(VEHICLES):
         print(f"make_gameplay: {len(players)} of {len(VEHICLES)} vehicle templates found")
-    parts = [{"template": "Services"}, hud(len(levels))]
     base_traffic = traffic(ROADS, TOWN, keep_clear_places(levels + [free]))
-    objects = templates.keep(parts) + [worlds(base_traffic), level_manager(
-        levels, free, rewards, players, helicopter, templates)]
+    # The worlds come before the HUD: a world's own fog is the first one, and drawn.
+    objects = templates.keep([{"template": "Services"}]) + [worlds(base_traffic)] + \
+        templates.keep([hud(len(levels))]) + [level_manager(
+            levels, free, rewards, players, helicopter, templates)]
     objects.append({"name": "Levels", "children": levels + [free]})
     objects += players + helicopter
     objects.append({"name": "Loader", "components": [{"type": "SceneLoader"}]})

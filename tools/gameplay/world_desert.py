@@ -5,7 +5,7 @@ an old fort, a track south to an oasis whose pool fails the level, a desert town
 south-east, dunes and red rock between them, and in the north a road along the rim of a canyon
 whose drop fails the level."""
 from world import RIDE_HEIGHT, fail_zone
-from world_kit import (away_from_places, box, boulder, mesh, off_road, pens, placed, road_pad,
+from world_kit import (air, away_from_places, box, boulder, mesh, off_road, pens, placed, road_pad,
                        roads, scatter, solid, sun, trees, walls)
 
 NAME = "DesertWorld"
@@ -201,7 +201,7 @@ def helipad():
 
 
 def desert_world():
-    parts = [sun((55, 20, 0), (0.7, 0.62, 0.5, 1), (1, 0.93, 0.8, 1), 0.6), ground()] + \
+    parts = [air((0.93, 0.82, 0.62, 1), 40, 300), sun((55, 20, 0), (0.7, 0.62, 0.5, 1), (1, 0.93, 0.8, 1), 0.6), ground()] + \
         roads(ROADS, TRACK) + bend_pads() + canyon() + oasis() + market() + town() + \
         pens(PLACES, PENS) + [helipad()] + dunes() + rocks() + cacti() + walls(HALF_SIZE)
     return {"name": NAME, "children": parts}

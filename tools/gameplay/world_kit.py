@@ -50,6 +50,13 @@ def sun(rotation, ambient, colour=(1, 0.97, 0.92, 1), intensity=0.55):
                 "ambientColor": list(ambient), "color": list(colour), "intensity": intensity}}]}
 
 
+def air(colour, start, end):
+    """The world's own haze; the first fog in the scene is drawn, so the worlds come before the
+    HUD, whose cameras' fog stays for a world without one."""
+    return {"name": "Air", "components": [{"type": "Fog", "fields": {
+        "color": list(colour), "startDistance": start, "endDistance": end}}]}
+
+
 def near_segment(px, pz, a, b, margin):
     (ax, az), (bx, bz) = a, b
     dx, dz = bx - ax, bz - az
@@ -101,5 +108,5 @@ def walls(half_size):
             for name, position, size in sides]
 
 
-__all__ = ["ground", "roads", "road_pad", "pens", "sun", "off_road", "away_from_places",
+__all__ = ["air", "ground", "roads", "road_pad", "pens", "sun", "off_road", "away_from_places",
            "scatter", "trees", "boulder", "walls", "PEN_SIZE", "box", "solid", "mesh", "placed"]

@@ -7,7 +7,7 @@ Snow-laden pines stand everywhere the roads leave room."""
 import math
 
 from world import RIDE_HEIGHT, fail_zone
-from world_kit import (away_from_places, box, boulder, ground, mesh, off_road, pens, placed,
+from world_kit import (air, away_from_places, box, boulder, ground, mesh, off_road, pens, placed,
                        road_pad, roads, scatter, solid, sun, trees, walls)
 
 NAME = "SnowWorld"
@@ -179,7 +179,7 @@ def pines():
 
 
 def snow_world():
-    parts = [sun((40, -50, 0), (0.62, 0.68, 0.8, 1), (0.95, 0.97, 1, 1), 0.5),
+    parts = [air((0.88, 0.92, 0.97, 1), 30, 260), sun((40, -50, 0), (0.62, 0.68, 0.8, 1), (0.95, 0.97, 1, 1), 0.5),
              ground("Ground", 2 * HALF_SIZE, SNOW)] + \
         roads(ROADS, PACKED_SNOW) + frozen_lake() + farm() + village() + mountain() + \
         pens(PLACES, PENS) + [helipad()] + pines() + walls(HALF_SIZE)
