@@ -5,7 +5,7 @@ import math
 import random
 
 from make_demo_scenes import mesh, placed
-from world import PEN_SIZE, box, fence, road_segments, solid
+from world import box, fence, road_segments, solid
 
 
 def ground(name, size, colour, area="Walkable"):
@@ -109,4 +109,4 @@ def walls(half_size):
 
 
 __all__ = ["air", "ground", "roads", "road_pad", "pens", "sun", "off_road", "away_from_places",
-           "scatter", "trees", "boulder", "walls", "PEN_SIZE", "box", "solid", "mesh", "placed"]
+           "scatter", "trees", "boulder", "walls", "box", "solid", "mesh", "placed"]
