@@ -17,7 +17,7 @@ namespace ark {
 namespace {
 
 constexpr int kSnowOffset = 26;        // snow levels are 27..36
-constexpr int kDesertOffset = 36;      // desert levels are 37..46
+constexpr int kDesertOffset = 36;      // desert levels count from 37
 constexpr int kFirstDesertLevel = 37;  // the snow environment ends before it
 
 // The end of the last level of the level list: no Next is offered from there. A stage break
