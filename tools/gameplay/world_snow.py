@@ -3,8 +3,9 @@
 About 600 m across under snow: a farm in the south-west with its barn and pens, a frozen lake in
 the middle whose open water fails the level, a village on its northern shore, a lakeside road
 to the east and a mountain pass that climbs the north-east in hairpin bends to a ski lodge.
-Snow-laden pines stand everywhere the roads leave room."""
+Snow-laden pines stand everywhere the roads leave room, and snow falls round the camera."""
 import math
+import random
 
 from world import RIDE_HEIGHT, fail_zone
 from world_kit import (air, away_from_places, box, boulder, ground, mesh, off_road, pens, placed,
@@ -178,11 +179,25 @@ def pines():
                  prefix="Pine")
 
 
+FLAKES = 150
+
+
+def snowfall():
+    """Flakes falling round the camera wherever it is (the Snowfall component moves them)."""
+    rng = random.Random(53)
+    flakes = [placed(mesh(f"Flake{i}", "box", [1, 1, 1, 0.9], castShadows=False),
+                     (round(rng.uniform(-30, 30), 2), round(rng.uniform(0, 18), 2),
+                      round(rng.uniform(-30, 30), 2)), scale=(0.16, 0.16, 0.16))
+              for i in range(FLAKES)]
+    return {"name": "Snowfall", "components": [{"type": "Snowfall", "fields": {
+        "radius": 30, "height": 18, "fallSpeed": 2.5}}], "children": flakes}
+
+
 def snow_world():
     parts = [air((0.88, 0.92, 0.97, 1), 30, 260), sun((40, -50, 0), (0.62, 0.68, 0.8, 1), (0.95, 0.97, 1, 1), 0.5),
              ground("Ground", 2 * HALF_SIZE, SNOW)] + \
         roads(ROADS, PACKED_SNOW) + frozen_lake() + farm() + village() + mountain() + \
-        pens(PLACES, PENS) + [helipad()] + pines() + walls(HALF_SIZE)
+        pens(PLACES, PENS) + [helipad()] + pines() + walls(HALF_SIZE) + [snowfall()]
     return {"name": NAME, "children": parts}
 
 
