@@ -86,14 +86,14 @@ std::string EnvironmentEndScript(int level) {
   std::string script = "autoplay\n";
   if (level == LastLevel())
     return script + "expect-active HUD/Canvas/Complete/Buttons/Next false\n";
+  // Read before the frame ends and the menu, arriving, takes its return flag.
   script +=
       "expect-active HUD/Canvas/Complete/Buttons/Next true\n"
       "call HUD/Canvas/Complete LevelCompleteScript NextButtonEvent\n"
-      "frames 2\n"
       "expect-pref CURRENT_LEVEL " +
       std::to_string(level + 1) + "\n";
   if (level == kDesertFirst - 1) script += "expect-pref ComeForModeSelection 1\n";
-  return script;
+  return script + "frames 2\n";
 }
 
 bool EndsAnEnvironment(int level) {

@@ -41,7 +41,8 @@ TEST_F(SnowfallTest, FlakesFallInGameTimeAndComeInAgainAtTheTopAndTheFarSide) {
   EXPECT_NEAR(flakes[0]->position().y, 11.6f, 0.01f);
   EXPECT_NEAR(flakes[0]->position().x, 105, 1e-3f);
   EXPECT_NEAR(flakes[1]->position().y, 4.1f - 0.4f + 18, 0.01f) << "below the box: back at its top";
-  EXPECT_NEAR(flakes[2]->position().x, 80, 0.01f) << "left behind by the camera: in on its far side";
+  EXPECT_NEAR(flakes[2]->position().x, 80, 0.01f)
+      << "left behind by the camera: in on its far side";
 
   world.time().SetTimeScale(0);
   for (int i = 0; i < 10; ++i) world.Step(0.02f);
