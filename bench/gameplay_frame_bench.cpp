@@ -1,8 +1,8 @@
-// Frames of the whole game on level 1 with vehicle 1 while the truck is being driven across
-// town: the autopilot plays the level from its start (walking the cow into the truck) until
-// the drive objective is on and the truck is moving, then the frames of the drive are timed
-// while it keeps driving. Headless, and in a 1280 x 720 window, where the process's peak
-// memory is reported too.
+// Frames of the whole game with vehicle 1 while the truck is being driven, on the first level
+// of each world (1 in the valley, 27 in the snow, 37 in the desert), given as the argument: the
+// autopilot plays the level from its start (walking the cow into the truck) until the drive
+// objective is on and the truck is moving, then the frames of the drive are timed while it keeps
+// driving. Headless, and in a 1280 x 720 window, where the process's peak memory is reported too.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -28,7 +28,6 @@
 namespace ark {
 namespace {
 
-constexpr int kLevel = 1;
 constexpr int kVehicle = 1;
 constexpr float kFrameTime = 1.0f / 60;
 constexpr int kFramesToTheDrive = 60 * 180;  // the walk to the truck takes far less
@@ -103,7 +102,7 @@ bool TruckMoving() {
   return car && car->speedKmh() > kDrivingKmh;
 }
 
-Options GameplayOptions(bool headless, const std::string& data_dir) {
+Options GameplayOptions(int level, bool headless, const std::string& data_dir) {
   Options options;
   options.headless = headless;
   options.scene = "GamePlay";
@@ -111,7 +110,7 @@ Options GameplayOptions(bool headless, const std::string& data_dir) {
   options.content_dir = ARK_CONTENT_DIR;
   options.frame_time = kFrameTime;  // the same game time per frame, windowed or not
   options.seed = 7;
-  options.choice.level = kLevel;
+  options.choice.level = level;
   options.choice.vehicle = kVehicle;
   return options;
 }
@@ -127,14 +126,15 @@ bool PlayToTheDrive(Game& game, const Autopilot& pilot, int objective) {
 }
 
 void RunGameplayFrames(benchmark::State& state, bool headless) {
-  const std::optional<int> objective = DriveObjective(kLevel);
+  const int level = static_cast<int>(state.range(0));
+  const std::optional<int> objective = DriveObjective(level);
   if (!objective) {
-    state.SkipWithError("levels/levels.json: level 1 has no parking task to time");
+    state.SkipWithError("levels/levels.json: the level has no parking task to time");
     return;
   }
   ErrorsOnly quiet;
   ScratchDir data;
-  Game game(GameplayOptions(headless, data.path()));
+  Game game(GameplayOptions(level, headless, data.path()));
   if (data.path().empty() || !game.Start()) {
     state.SkipWithError("the gameplay scene did not start (see the error lines)");
     return;
@@ -146,7 +146,7 @@ void RunGameplayFrames(benchmark::State& state, bool headless) {
   Autopilot pilot(game.world(), kAutopilotTimeout);
   game.SetAutopilot(&pilot);
   if (!PlayToTheDrive(game, pilot, *objective)) {
-    state.SkipWithError(("the truck was never driven on level 1: " + pilot.report()).c_str());
+    state.SkipWithError(("the truck was never driven: " + pilot.report()).c_str());
     return;
   }
   const double cpu_before = ProcessCpuMs();
@@ -174,10 +174,18 @@ void BM_GameplayFrameWindowed(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GameplayFrameHeadless)
+    ->ArgName("level")
+    ->Arg(1)
+    ->Arg(27)
+    ->Arg(37)
     ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_GameplayFrameWindowed)
+    ->ArgName("level")
+    ->Arg(1)
+    ->Arg(27)
+    ->Arg(37)
     ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -5,11 +5,11 @@ follows its resident memory, which must stay flat once the first minute is over.
     tools/soak.py [--minutes 30] [--level-seconds 35] [--tolerance-kb 1024]
                   [--binary build/src/ark-hauler]
 
-A scenario script loads the challenge levels 1..46 in turn (then again from 1) and lets the
-autopilot play each for up to --level-seconds; after each level it writes a state dump, at which the
-process's resident memory is read from /proc and the game time from the dump. Prints the memory
-at each minute of game time and exits 1 when it grew by more than the tolerance after the first
-minute, 2 when the game stopped before the time was up.
+A scenario script loads every challenge level of content/levels/levels.json in turn (then
+again from 1) and lets the autopilot play each for up to --level-seconds; after each level it
+writes a state dump, at which the process's resident memory is read from /proc and the game
+time from the dump. Prints the memory at each minute of game time and exits 1 when it grew by
+more than the tolerance after the first minute, 2 when the game stopped before the time was up.
 """
 
 import argparse
@@ -21,13 +21,13 @@ import tempfile
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-LEVELS = 46
-# Environment of a challenge level: base 1..26, snow 27..36, desert 37..46.
-ENVIRONMENTS = [(26, 0), (36, 1), (46, 2)]
+LEVELS = len(json.loads((ROOT / "content/levels/levels.json").read_text())["levels"])
+# Environment of a challenge level by its first level: snow from 27, desert from 37.
+FIRST_LEVELS = [(37, 2), (27, 1), (1, 0)]
 
 
 def environment(level):
-    return next(env for last, env in ENVIRONMENTS if level <= last)
+    return next(env for first, env in FIRST_LEVELS if level >= first)
 
 
 def script(segments, level_seconds, markers):
@@ -57,7 +57,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--minutes", type=int, default=30, help="game minutes to run")
     parser.add_argument("--level-seconds", type=float, default=35,
-                        help="game seconds each level may take; 35 plays all 46 in 30 minutes")
+                        help="game seconds each level may take; 35 plays all of them in 30 minutes")
     parser.add_argument("--binary", default=str(ROOT / "build/src/ark-hauler"))
     parser.add_argument("--tolerance-kb", type=int, default=1024)
     args = parser.parse_args()

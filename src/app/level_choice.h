@@ -7,7 +7,7 @@
 namespace ark {
 
 struct LevelChoice {
-  std::optional<int> level;  ///< challenge level counted from 1 [Limit: 1..46]
+  std::optional<int> level;  ///< challenge level counted from 1 [Limit: >= 1]
   std::optional<int> vehicle;
   bool free_roam = false;
 
@@ -15,7 +15,7 @@ struct LevelChoice {
 };
 
 /// Challenge environment of an overall level number: 0 base (1..26), 1 snow (27..36),
-/// 2 desert (37..46).
+/// 2 desert (37 on).
 int EnvironmentOfLevel(int level);
 
 /// Writes the mode ("free" or, with a level, "challange"), the level with its environment and

@@ -36,8 +36,10 @@ void DescribeStoredValues(CLI::App& app, Options& o, std::vector<std::string>& p
 }
 
 void DescribeLevelChoice(CLI::App& app, LevelChoice& choice) {
-  auto* level = app.add_option("--level", choice.level, "Store challenge level N (1..46) as chosen")
-                    ->check(CLI::Range(1, 46));
+  // The level list is content: the gameplay scene refuses a number beyond it when it loads.
+  auto* level =
+      app.add_option("--level", choice.level, "Store challenge level N (from 1) as chosen")
+          ->check(CLI::PositiveNumber);
   app.add_option("--vehicle", choice.vehicle, "Store vehicle number V as chosen")
       ->check(CLI::NonNegativeNumber);
   app.add_flag("--free", choice.free_roam, "Store free roam as the chosen mode")->excludes(level);

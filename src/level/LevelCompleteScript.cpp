@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "level/LevelManager.h"
+#include "level/LevelProperties.h"
 #include "platform/game_object.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
@@ -14,10 +16,20 @@ namespace ark {
 
 namespace {
 
-constexpr int kLastLevel = 46;         // no Next from here on
 constexpr int kSnowOffset = 26;        // snow levels are 27..36
-constexpr int kDesertOffset = 36;      // desert levels are 37..46
+constexpr int kDesertOffset = 36;      // desert levels count from 37
 constexpr int kFirstDesertLevel = 37;  // the snow environment ends before it
+
+// The end of the last level of the level list: no Next is offered from there. A stage break
+// of that level keeps Next, which carries on with the next stage. Without a level list the
+// last level is unknown and Next stays.
+bool AtEndOfLastLevel(int level) {
+  const LevelManager* manager = LevelManager::instace;
+  if (!manager || manager->Levels.empty() || level < static_cast<int>(manager->Levels.size()))
+    return false;
+  const LevelProperties* playing = manager->CurrentLevelProperties.get();
+  return !playing || playing->CheckComplete();
+}
 
 void LoadMenu(SceneManager& scenes) {
   scenes.LoadScene(scenes.activeSceneBuildIndex() - 1);
@@ -30,7 +42,7 @@ void Reload(SceneManager& scenes) {
 }  // namespace
 
 void LevelCompleteScript::OnEnable() {
-  if (PrefsManager::GetCurrentLevel() >= kLastLevel)
+  if (AtEndOfLastLevel(PrefsManager::GetCurrentLevel()))
     if (GameObject* next = nextbutton.get()) next->SetActive(false);
   if (AudioSource* source = audio.get()) world().Destroy(*source);
   if (Text* wallet = allcoin.get()) wallet->text = std::to_string(PrefsManager::GetCoinsValue());

@@ -123,21 +123,39 @@ void LevelManager::PlaceVehicle() {
     mapPath = properties->mapPath;
 }
 
-void LevelManager::BoardHelicopter() {
+bool LevelManager::PlaceHelicopter(const Transform& pad) {
   GameObject* helicopter = Helicoper.get();
-  if (!helicopter) {
+  if (!helicopter) return false;
+  PlaceAt(helicopter->transform(), pad);
+  const UiManagetObjective* hud = UiManagetObjective::instance;
+  if (HelicopterCamera* camera = hud ? hud->HeliCam.get() : nullptr)
+    PlaceAt(camera->transform(), pad);
+  return true;
+}
+
+void LevelManager::BoardHelicopter() {
+  if (!Helicoper) {
     LogError("Helicoper is not set; the helicopter level keeps the chosen vehicle");
     PlaceVehicle();
     return;
   }
-  if (const GameObject* start = CurrentLevelProperties->PlayerPosition.get()) {
-    PlaceAt(helicopter->transform(), start->transform());
-    const UiManagetObjective* hud = UiManagetObjective::instance;
-    if (HelicopterCamera* camera = hud ? hud->HeliCam.get() : nullptr)
-      PlaceAt(camera->transform(), start->transform());
-  }
+  if (const GameObject* start = CurrentLevelProperties->PlayerPosition.get())
+    PlaceHelicopter(start->transform());
   if (GameObject* vehicle = SelectedPlayer.get()) vehicle->SetActive(false);
-  SelectedPlayer = helicopter;
+  SelectedPlayer = Helicoper;
+}
+
+void LevelManager::TakeHelicopter(const Transform& pad) {
+  if (!PlaceHelicopter(pad)) {
+    LogError("Helicoper is not set; the player keeps the vehicle");
+    return;
+  }
+  if (GameObject* vehicle = SelectedPlayer.get())
+    if (VehicleProperties* properties = vehicle->GetComponent<VehicleProperties>())
+      properties->DeactiveVehicle();
+  SelectedPlayer = Helicoper;
+  Helicoper->SetActive(true);
+  PointCamerasAt(*Helicoper);
 }
 
 void LevelManager::ShowBriefing() {

@@ -50,12 +50,17 @@ class LevelManager : public Component {
 
   /// The current objective is done.
   void TaskCompleted();
+  /// Part way through a level: parks the vehicle where it stands and hands the player the
+  /// helicopter, waiting at `pad`, as the level's player from now on.
+  void TakeHelicopter(const Transform& pad);
 
  private:
   bool ChooseLevel();
   bool ChooseFreeRoam();
   void PlaceVehicle();
   void BoardHelicopter();
+  /// Puts the helicopter and its camera at `pad`; false (logged) when there is none.
+  bool PlaceHelicopter(const Transform& pad);
   void ShowBriefing();
   void PointCamerasAt(GameObject& player);
 };

@@ -39,7 +39,9 @@ class UiManagetObjective : public Component {
   std::string FlyKeys;
   /// The registered HUD; cleared when it goes.
   static UiManagetObjective* instance;
-  int TotalLevels = 47;  ///< a level number below it is played by Next; any other goes home
+  /// A level number below it is played by Next; any other goes home. The gameplay scene sets it
+  /// from its level list.
+  int TotalLevels = 0;
   Handle<Image> fuelBar;
   Handle<GameObject> DriveControls;  ///< carries the canvas group that hides the controls
   Handle<GameObject> Car_camera;

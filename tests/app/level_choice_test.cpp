@@ -63,7 +63,7 @@ TEST_F(LevelChoiceTest, FreeRoamKeepsTheStoredLevelAndNothingGivenChangesNothing
 
 TEST_F(LevelChoiceTest, OutOfRangeOrContradictoryChoicesAreRefused) {
   for (const std::vector<const char*>& args : {std::vector<const char*>{"--level", "0"},
-                                               {"--level", "47"},
+                                               {"--level", "-2"},
                                                {"--vehicle", "-1"},
                                                {"--free", "--level", "3"}})
     EXPECT_EQ(Parse(args), 2) << args[0] << " " << args[1];

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "platform/layers.h"
 #include "platform/log.h"
 #include "platform/minimap.h"
+#include "platform/navigation.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/vehicle.h"
@@ -45,10 +48,14 @@ namespace ark {
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr int kDesignedLevels = 5;
-constexpr int kAllLevels = 46;
 constexpr int kBus = 5;
 constexpr int kRoyalCoach = 12;  // the bus repainted: it carries passengers too
+
+// The designs the scene is generated from: every entry of "levels" is a level.
+nlohmann::json LevelDesigns() {
+  std::ifstream in(std::string(ARK_CONTENT_DIR) + "/levels/levels.json");
+  return nlohmann::json::parse(in);
+}
 
 class GameplaySceneTest : public testing::Test {
  protected:
@@ -129,10 +136,13 @@ TEST_F(GameplaySceneTest, LevelsVehiclesAndRewardsAreWired) {
   Load();
   const LevelManager& manager = Manager();
 
-  ASSERT_EQ(manager.Reward.size(), static_cast<std::size_t>(kAllLevels));
-  for (int reward : manager.Reward) EXPECT_GT(reward, 0);
-
-  ASSERT_EQ(manager.Levels.size(), static_cast<std::size_t>(kDesignedLevels));
+  const nlohmann::json designs = LevelDesigns()["levels"];
+  ASSERT_EQ(manager.Reward.size(), designs.size());
+  for (std::size_t i = 0; i < designs.size(); ++i)
+    EXPECT_EQ(manager.Reward[i], designs[i]["reward"].get<int>()) << "level " << i + 1;
+  ASSERT_EQ(manager.Levels.size(), designs.size());
+  EXPECT_EQ(UiManagetObjective::instance->TotalLevels, static_cast<int>(designs.size()) + 1)
+      << "Next from the last level goes to the menu";
   std::vector<const LevelProperties*> levels;
   for (const auto& level : manager.Levels) levels.push_back(level->GetComponent<LevelProperties>());
   levels.push_back(manager.FreeModeLevelProperties.get());
@@ -243,9 +253,39 @@ INSTANTIATE_TEST_SUITE_P(GameplayScene, LevelSetUpTest,
                                          SetUpCase{"DogOnFoot", 3, 0, Steering::Animal},
                                          SetUpCase{"Cages", 4, 1, Steering::Helicopter},
                                          SetUpCase{"TwoStages", 5, 2, Steering::Animal},
+                                         SetUpCase{"SnowReindeer", 27, 1, Steering::Animal},
+                                         SetUpCase{"SnowCages", 30, 3, Steering::Helicopter},
+                                         SetUpCase{"SnowBus", 32, kBus, Steering::Vehicle},
+                                         SetUpCase{"DesertCamel", 37, 1, Steering::Animal},
+                                         SetUpCase{"DesertGates", 41, 2, Steering::Vehicle},
+                                         SetUpCase{"DesertFinale", 46, 1, Steering::Animal},
                                          SetUpCase{"FreeRoam", 0, 3, Steering::Vehicle},
                                          SetUpCase{"FreeRoamBus", 0, kBus, Steering::Vehicle}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The level's environment decides the live world; the others are off, and the road the
+// minimap route and the autopilot follow is that world's.
+TEST_F(GameplaySceneTest, TheLevelsEnvironmentDecidesTheLiveWorld) {
+  const struct {
+    int level;  // 0: free roam
+    const char* live;
+  } cases[] = {{1, "GameWorld"},    {26, "GameWorld"},   {27, "SnowWorld"}, {36, "SnowWorld"},
+               {37, "DesertWorld"}, {46, "DesertWorld"}, {0, "GameWorld"}};
+  for (const auto& c : cases) {
+    const LevelManager& manager = Play(c.level, 1);
+    for (const char* name : {"GameWorld", "SnowWorld", "DesertWorld"}) {
+      const Transform* environment = world.Find("Worlds")->transform().Find(name);
+      ASSERT_NE(environment, nullptr) << name;
+      EXPECT_EQ(environment->gameObject().activeSelf(), std::string(name) == c.live)
+          << c.level << " " << name;
+    }
+    NavMeshHit road;
+    const int road_mask = 1 << Navigation::GetAreaFromName("Road");
+    EXPECT_TRUE(Navigation::Get(world).SamplePosition(
+        manager.SelectedPlayer->transform().position(), 20, road_mask, road))
+        << "level " << c.level << " starts by a road of " << c.live;
+  }
+}
 
 // Level 1 end to end: the cow rides on the truck's bed, the truck parks at the zoo, the cow
 // walks out into its pen and the level completes.

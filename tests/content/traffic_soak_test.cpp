@@ -102,6 +102,7 @@ TEST(TrafficSoakTest, TenMinutesOfFreeRoamStayOnTheRoadsAndCountRight) {
   Log::SetLevel(LogLevel::Error);
   Game game(options);
   ASSERT_TRUE(game.Start());
+  game.RunFrame();  // the level's set-up switches its world on, and the traffic on its roads
   World& world = game.world();
   AIContoller* traffic = AIContoller::manager;
   const CreateAI* spawner = world.FindObjectOfType<CreateAI>();

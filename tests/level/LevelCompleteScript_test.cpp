@@ -116,14 +116,30 @@ TEST_F(LevelCompleteScriptTest, OpeningShowsTheWalletPlaysTheJingleAndRemovesThe
   EXPECT_EQ(scene.world.Find("Horn")->GetComponent<AudioSource>(), nullptr);
 }
 
-TEST_F(LevelCompleteScriptTest, NextIsOfferedUpToLevel45) {
-  for (const auto& [mode, level, offered] :
-       {std::tuple{2, 45, true}, std::tuple{2, 46, false}, std::tuple{0, 47, false}}) {
+TEST_F(LevelCompleteScriptTest, NextIsOfferedBelowTheLastLevelAndAtTheLastLevelsStageBreaks) {
+  scene.manager().Levels.clear();
+  GameObject* last = nullptr;
+  for (int level = 1; level <= 3; ++level) last = &scene.AddLevel(LevelType::Drive, 2);
+  LevelProperties& playing = *last->GetComponent<LevelProperties>();
+  scene.manager().CurrentLevelProperties = &playing;
+  struct Case {
+    int mode;
+    int level;
+    int objective;  // reached in the level being played; 2 = all done
+    bool offered;
+  };
+  for (const Case& c :
+       {Case{0, 2, 2, true}, Case{0, 3, 2, false}, Case{2, 4, 2, false}, Case{0, 3, 1, true}}) {
+    playing.currentobjective = c.objective;
     script->nextbutton->SetActive(true);
-    Open(mode, level);
-    EXPECT_EQ(script->nextbutton->activeSelf(), offered) << level;
+    Open(c.mode, c.level);
+    EXPECT_EQ(script->nextbutton->activeSelf(), c.offered) << c.level << " at " << c.objective;
     Panel().SetActive(false);
   }
+  scene.manager().Levels.clear();
+  script->nextbutton->SetActive(true);
+  Open(0, 3);
+  EXPECT_TRUE(script->nextbutton->activeSelf()) << "without a level list the last one is unknown";
 }
 
 TEST_F(LevelCompleteScriptTest, NextPlaysTheFollowingLevelOrLeavesTheSnowForTheModeChoice) {

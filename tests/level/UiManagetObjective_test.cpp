@@ -275,7 +275,7 @@ TEST_P(NextLevel, PlaysTheNextLevelBelowTheTotalElseGoesToTheMenu) {
   LevelScene scene;
   PrefsManager::SetCurrentLevel(c.level);
   scene.Start();
-  scene.hud().TotalLevels = 47;
+  scene.hud().TotalLevels = 13;  // a list of 12 levels
 
   scene.hud().Next();
   EXPECT_EQ(PrefsManager::GetCurrentLevel(), c.stored_after);
@@ -284,9 +284,9 @@ TEST_P(NextLevel, PlaysTheNextLevelBelowTheTotalElseGoesToTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NextLevel,
-                         testing::Values(Load{"Middle", 10, 11, kGamePlayIndex},
-                                         Load{"LastButOne", 45, 46, kGamePlayIndex},
-                                         Load{"Last", 46, 47, kGamePlayIndex - 1}),
+                         testing::Values(Load{"Middle", 5, 6, kGamePlayIndex},
+                                         Load{"LastButOne", 11, 12, kGamePlayIndex},
+                                         Load{"Last", 12, 13, kGamePlayIndex - 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LeavingTheLevel, RestartHomeAndContinueAfterTheLastObjective) {

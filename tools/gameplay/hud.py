@@ -420,7 +420,6 @@ def hud_manager():
         "ObjectiveText": "Canvas/Objective/Text", "ObjectiveTitle": "Canvas/Objective/Title",
         "ObjectiveKeys": "Canvas/Objective/Keys", "DriveKeys": DRIVE_KEYS,
         "WalkKeys": WALK_KEYS, "FlyKeys": FLY_KEYS, "TaskLine": "Canvas/TaskLine",
-        "TotalLevels": 47,
         "fuelBar": "Canvas/DriveControls/FuelBar/Fill", "DriveControls": "Canvas/DriveControls",
         "Car_camera": "CarCamera", "ThirdPersonControl": "Canvas/ThirdPersonControl",
         "HeliControl": "Canvas/HeliControl", "walkerCamera": "WalkerCamera",

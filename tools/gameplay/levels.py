@@ -7,12 +7,19 @@ A level lists its tasks in playing order; each task becomes one objective object
   {"unload": PEN}                  the last animal loaded comes out and walks into PEN
   {"walk": ANIMAL, "from": PLACE, "to": PEN}   on foot from PLACE into PEN
   {"cages": [[PICK, DROP], ...]}   the helicopter lifts each cage to its drop point through a
-                                   chain of rings, following the guidance arrow
-Every task carries its statement ("say"); "stage": true starts a new stage of the level."""
+                                   chain of rings, following the guidance arrow; with "pad":
+                                   PLACE in a driven level, the vehicle is parked and the
+                                   helicopter taken over there first
+  {"gates": [PLACE, ...]}          the vehicle drives through each gate in turn
+Every task carries its statement ("say"); "stage": true starts a new stage of the level.
+Places are looked up in the world of the level's environment (environments.py); every level
+switches its own world on and the others off."""
 import math
 
+from environments import ENVIRONMENTS, FREE_ROAM, environment_of
+from level_checks import check_designs
 from vehicles import CARGO_BEDS
-from world import PLACES, RIDE_HEIGHT, local_offset
+from world import RIDE_HEIGHT
 
 # Animals walk into a bay on the ground behind the livestock truck's ramp and ride on its bed
 # floor, the first one loaded nearest the cab.
@@ -24,6 +31,10 @@ BAY_SIZE = [3.5, 2.5, 3.0]
 PARK_ZONE = [12, 4, 16]   # where the marker starts pulsing
 MARKER = [3.4, 0.05, 8.5]
 PARK_SPOT = [MARKER[0], 3, MARKER[2]]  # the marked box: touching it parks the vehicle
+TIGHT_MARKER = [2.9, 0.05, 8.5]
+TIGHT_SPOT = [1.2, 3, 4.0]  # a tight place parks only a vehicle that is well inside it
+BOLLARD = [0.3, 1.0, 0.3]
+BOLLARD_COLOUR = [0.95, 0.5, 0.1, 1]
 PEN_VOLUME = [7, 3, 7]
 
 RING_HEIGHT = 22
@@ -34,6 +45,9 @@ YELLOW = [1, 0.85, 0.1, 0.7]
 GREEN = [0.3, 0.9, 0.4, 0.45]
 RING_COLOUR = [1, 0.75, 0.1, 0.45]
 BEACON_COLOUR = [0.3, 0.8, 1, 0.3]
+
+GATE_RADIUS = 8
+GATE_COLOUR = [0.3, 0.9, 1, 0.35]
 
 ARROW_PATH = "Helicopter/GuideArrow"
 
@@ -54,33 +68,55 @@ def marker_mesh(name, mesh_name, color, position, scale, rotation=(0, 0, 0)):
                                      castShadows=False)]}
 
 
-def at_place(obj, place, on_ground=True):
-    """OBJ at PLACE, facing its heading; on the ground, or at the place's own height."""
-    (x, y, z), heading = PLACES[place]
+def at_place(obj, pose, on_ground=True):
+    """OBJ at POSE (a place's position and heading); on the ground, or at the pose's height."""
+    (x, y, z), heading = pose
     obj["position"] = [x, 0 if on_ground else y, z]
     obj["rotation"] = [0, heading, 0]
     return obj
 
 
-def parking_place(place, ids):
-    """The parking volume at PLACE; its first child is the spot, the route's end."""
+def local_offset(pose, offset):
+    """World position of `offset` (x right, y up, z forward) in the frame of POSE."""
+    (x, y, z), heading = pose
+    yaw = math.radians(heading)
+    ox, oy, oz = offset
+    return (round(x + ox * math.cos(yaw) + oz * math.sin(yaw), 3), round(y + oy, 3),
+            round(z - ox * math.sin(yaw) + oz * math.cos(yaw), 3))
+
+
+def bollards(marker):
+    """Posts along both sides of a tight parking place, clear of the vehicle's wheels."""
+    x, z = marker[0] / 2 + 0.9, marker[2] / 2 - 0.5
+    return [{"name": f"Bollard{i}", "layer": "Obstacle", "position": [sx * x, BOLLARD[1] / 2, sz * z],
+             "scale": BOLLARD,
+             "components": [component("MeshRenderer", mesh="box", color=BOLLARD_COLOUR),
+                            component("BoxCollider", size=[1, 1, 1])]}
+            for i, (sx, sz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)])]
+
+
+def parking_place(place, pose, ids, tight=False):
+    """The parking volume at PLACE; its first child is the spot, the route's end. A tight place
+    has a narrower box, a smaller trigger at its centre and posts at its corners."""
     spot_id, marker_id = ids.new("spot"), ids.new("marker")
-    marker = marker_mesh("Marker", "box", YELLOW, (0, 0.03, 0), MARKER)
+    size = TIGHT_MARKER if tight else MARKER
+    marker = marker_mesh("Marker", "box", YELLOW, (0, 0.03, 0), size)
     marker.update(id=marker_id)
     marker["components"].append({"type": "Animator", "enabled": False, "fields": {
-        "motion": "Scale", "offValue": MARKER, "onValue": [MARKER[0] * 1.15, MARKER[1],
-                                                           MARKER[2] * 1.08],
+        "motion": "Scale", "offValue": size, "onValue": [size[0] * 1.15, size[1],
+                                                         size[2] * 1.08],
         "duration": 0.6, "pulse": True}})
     spot = {"name": "Spot", "id": spot_id, "layer": "Trigger",
             "components": [component("ParkVehicle", ObjectToHide=f"#{marker_id}",
-                                     VehiclePosition=f"#{spot_id}_pose"), trigger(PARK_SPOT)],
+                                     VehiclePosition=f"#{spot_id}_pose"),
+                           trigger(TIGHT_SPOT if tight else PARK_SPOT)],
             "children": [{"name": "VehiclePosition", "id": f"{spot_id}_pose",
                           "position": [0, RIDE_HEIGHT, 0]}, marker]}
     zone = {"name": f"Parking{place}", "layer": "Trigger",
             "components": [component("ParkingTrigger", animator=f"#{marker_id}"),
                            trigger(PARK_ZONE)],
-            "children": [spot]}
-    return at_place(zone, place)
+            "children": [spot] + (bollards(size) if tight else [])}
+    return at_place(zone, pose)
 
 
 def route_to(parking):
@@ -89,10 +125,10 @@ def route_to(parking):
     return component("MapPathTarget", Target=f"#{spot['id']}_pose")
 
 
-def loading_bay(vehicle_place, slot, slots):
-    """A bay behind the vehicle standing at VEHICLE_PLACE; its first child is the stowing pose."""
-    (_, _, _), heading = PLACES[vehicle_place]
-    x, _, z = local_offset(vehicle_place, (0, 0, TAILGATE_Z - BAY_SIZE[2] / 2))
+def loading_bay(vehicle_pose, slot, slots):
+    """A bay behind the vehicle standing at VEHICLE_POSE; its first child is the stowing pose."""
+    heading = vehicle_pose[1]
+    x, _, z = local_offset(vehicle_pose, (0, 0, TAILGATE_Z - BAY_SIZE[2] / 2))
     floor_x, floor_y, floor_z = BED["floor"]
     front = floor_z + BED["size"][1] / 2 - STOW_SPACING / 2
     stow_z = front - slot * STOW_SPACING - (TAILGATE_Z - BAY_SIZE[2] / 2)
@@ -106,17 +142,17 @@ def loading_bay(vehicle_place, slot, slots):
                                      (BAY_SIZE[0], 0.05, BAY_SIZE[2]))]}
 
 
-def pen_volume(pen):
+def pen_volume(pen, pose):
     """The delivery volume inside PEN; a delivered animal stays with the level."""
     volume = {"name": f"Pen{pen}", "layer": "Trigger",
               "components": [component("ParkAnimal", MakeChild=False), trigger(PEN_VOLUME)],
               "children": [marker_mesh("Marker", "box", GREEN, (0, 0.03, 0),
                                        (PEN_VOLUME[0], 0.05, PEN_VOLUME[2]))]}
-    return at_place(volume, pen)
+    return at_place(volume, pose)
 
 
-def animal(kind, place):
-    return at_place({"template": f"Animal_{kind}", "name": kind}, place, on_ground=False)
+def animal(kind, pose):
+    return at_place({"template": f"Animal_{kind}", "name": kind}, pose, on_ground=False)
 
 
 class Ids:
@@ -152,7 +188,7 @@ def ring(position, heading, ids):
                                      (2 * RING_RADIUS, 0.3, 2 * RING_RADIUS), (90, 0, 0))]}
 
 
-def cage_point(place, cage_ref, is_drop, ids):
+def cage_point(pose, cage_ref, is_drop, ids):
     """A checkpoint whose volume belongs to the cage hook, so only the lift or drop counts."""
     point_id = ids.new("drop" if is_drop else "pick")
     hook = {"name": "Hook", "layer": "Trigger",
@@ -161,7 +197,7 @@ def cage_point(place, cage_ref, is_drop, ids):
     beacon = marker_mesh("Beacon", "cylinder", BEACON_COLOUR, (0, 10, 0), (10, 10, 10))
     return at_place({"name": "DropPoint" if is_drop else "CagePoint", "id": point_id,
                      "active": False, "components": [component("Checkpoint")],
-                     "children": [hook, beacon]}, place)
+                     "children": [hook, beacon]}, pose)
 
 
 def heading_between(a, b):
@@ -173,33 +209,58 @@ def midpoint_ring(a, b, ids):
     return ring(middle, heading_between(a, b), ids)
 
 
-def cage_chain(pairs, start_place, ids, templates):
+def cage_chain(pairs, places, start_place, ids, templates):
     """Rings, cage points and cages of a helicopter round trip; returns (chain ids, objects)."""
     chain, objects = [], []
-    previous = PLACES[start_place][0]
+    previous = places[start_place][0]
     for number, (pick, drop) in enumerate(pairs, start=1):
         cage_id, shown_id = ids.new("cage"), ids.new("cagedrop")
         objects.append(at_place({"template": "Cage", "name": f"Cage{number}", "id": cage_id},
-                                pick))
+                                places[pick]))
         objects.append(at_place({"template": "CageDrop", "name": f"CageDrop{number}",
-                                 "id": shown_id, "active": False}, drop))
+                                 "id": shown_id, "active": False}, places[drop]))
         for place, is_drop, cage, template in ((pick, False, cage_id, "Cage"),
                                                (drop, True, shown_id, "CageDrop")):
-            here = PLACES[place][0]
+            here = places[place][0]
             hoop = midpoint_ring(previous, here, ids)
-            point = cage_point(place, f"#{cage}" if templates.has(template) else None, is_drop,
-                               ids)
+            point = cage_point(places[place], f"#{cage}" if templates.has(template) else None,
+                               is_drop, ids)
             objects += [hoop, point]
             chain += [hoop["id"], point["id"]]
             previous = here
     return chain, templates.keep(objects)
 
 
+def gate(pose, ids):
+    """A checkpoint on the road: a ring standing upright across it, any contact passes it."""
+    gate_id = ids.new("gate")
+    obj = {"name": "Gate", "id": gate_id, "active": False, "layer": "Trigger",
+           "components": [component("Checkpoint"),
+                          component("SphereCollider", isTrigger=True, radius=GATE_RADIUS)],
+           "children": [marker_mesh("Hoop", "cylinder", GATE_COLOUR, (0, GATE_RADIUS - 2, 0),
+                                    (2 * GATE_RADIUS, 0.3, 2 * GATE_RADIUS), (90, 0, 0))]}
+    return at_place(obj, pose)
+
+
+def gate_arrow(pose):
+    """A signpost hovering over the road where the gates begin, turning toward the next one."""
+    x, _, z = pose[0]
+    arrow = {"name": "GateArrow", "position": [x, 9, z],
+             "components": [component("LookAtTargetController", smooth=True, damping=6)],
+             "children": [marker_mesh("Shaft", "box", [1, 0.4, 0.1, 1], (0, 0, 0.6),
+                                      (0.6, 0.6, 3.5)),
+                          marker_mesh("Tip", "box", [1, 0.4, 0.1, 1], (0, 0, 2.6),
+                                      (1.6, 0.6, 1.6), (0, 45, 0))]}
+    return arrow
+
+
 class LevelBuilder:
     """Turns one level design into its level object, following where the vehicle stands."""
 
-    def __init__(self, design, name, prefix, templates, free=False):
+    def __init__(self, design, name, prefix, templates, environment, free=False):
         self.design, self.name, self.templates, self.free = design, name, templates, free
+        self.places = environment.places
+        self.environment = environment
         self.ids = Ids(prefix)
         self.vehicle_at = design["start"]
         self.loaded = 0
@@ -215,30 +276,44 @@ class LevelBuilder:
                 "children": self.templates.keep(children)}
 
     def task(self, task):
+        places = self.places
         if "load" in task:
             loads = sum("load" in t for t in self.design["tasks"])
-            bay = loading_bay(self.vehicle_at, self.loaded, loads)
+            bay = loading_bay(places[self.vehicle_at], self.loaded, loads)
             self.loaded += 1
-            return self.objective(task, [], [animal(task["load"], task["from"]), bay])
+            return self.objective(task, [], [animal(task["load"], places[task["from"]]), bay])
         if "park" in task:
             self.vehicle_at = task["park"]
-            place = parking_place(task["park"], self.ids)
+            place = parking_place(task["park"], places[task["park"]], self.ids,
+                                  task.get("tight", False))
             return self.objective(task, [component("DriveTruckAgain"), route_to(place)], [place])
         if "unload" in task:
             self.loaded -= 1
             return self.objective(task, [component("ActiveLoadedAnimal")],
-                                  [pen_volume(task["unload"])])
+                                  [pen_volume(task["unload"], places[task["unload"]])])
         if "walk" in task:
-            return self.objective(task, [], [animal(task["walk"], task["from"]),
-                                             pen_volume(task["to"])])
+            return self.objective(task, [], [animal(task["walk"], places[task["from"]]),
+                                             pen_volume(task["to"], places[task["to"]])])
         if "cages" in task:
-            chain, objects = cage_chain(task["cages"], self.design["start"], self.ids,
+            takes_off = task.get("pad", self.design["start"])
+            chain, objects = cage_chain(task["cages"], places, takes_off, self.ids,
                                         self.templates)
             fields = {"CheckpointsList": [f"#{c}" for c in chain]}
             if self.templates.has("Helicopter"):
                 fields["Arrow"] = ARROW_PATH
-            return self.objective(task, [component("CheckpointController", **fields)], objects)
-        raise ValueError(f"{self.name}: task {task} has none of load, park, unload, walk, cages")
+            components = [component("CheckpointController", **fields)]
+            if "pad" in task:
+                pad = at_place({"name": "HelicopterPad", "id": self.ids.new("pad")},
+                               places[task["pad"]], on_ground=False)
+                components.insert(0, component("TakeHelicopter", Pad=f"#{pad['id']}"))
+                objects.append(pad)
+            return self.objective(task, components, objects)
+        gates = [gate(places[place], self.ids) for place in task["gates"]]
+        arrow = gate_arrow(places[self.vehicle_at])
+        arrow["id"] = self.ids.new("arrow")
+        chain = component("CheckpointController", CheckpointsList=[f"#{g['id']}" for g in gates],
+                          Arrow=f"#{arrow['id']}")
+        return self.objective(task, [component("DriveTruckAgain"), chain], gates + [arrow])
 
     def drop_off(self, place, number):
         drop_id = self.ids.new("dropoff")
@@ -246,13 +321,13 @@ class LevelBuilder:
                               Statment="Passengers are waiting: follow the route to the stop.")
         return {"name": f"DropOff{number}", "id": drop_id, "active": False,
                 "components": [statement, component("DriveTruckAgain")],
-                "children": [parking_place(place, self.ids)]}
+                "children": [parking_place(place, self.places[place], self.ids)]}
 
-    def build(self, level_id):
+    def build(self, level_id, world_ids):
         objectives = [self.task(task) for task in self.design["tasks"]]
         drops = [self.drop_off(place, n) for n, place in enumerate(self.design.get("dropoffs", []))]
         start_id = self.ids.new("start")
-        (x, y, z), heading = PLACES[self.design["start"]]
+        (x, y, z), heading = self.places[self.design["start"]]
         start = {"name": "StartPose", "id": start_id, "position": [x, y, z],
                  "rotation": [0, heading, 0]}
         properties = component(
@@ -260,20 +335,26 @@ class LevelBuilder:
             PlayerPosition=f"#{start_id}", LevelObjective=[f"#{i}" for i in self.objective_ids],
             DropPosition=[f"#{d['id']}" for d in drops], LevelStatment=self.design["briefing"],
             freemode=self.free)
+        own = world_ids[self.environment.mode]
+        switch = component("WorldSwitch", World=f"#{own}",
+                           Others=[f"#{w}" for w in world_ids if w != own])
         return {"name": self.name, "id": level_id, "active": False,
-                "components": [properties], "children": [start] + objectives + drops}
+                "components": [switch, properties], "children": [start] + objectives + drops}
+
+
+def world_id(environment):
+    return f"world{environment.mode}"
 
 
 def build_levels(designs, templates):
-    """(level objects in level order, their ids, the free-roam level, rewards by level)."""
-    numbers = [d["level"] for d in designs["levels"]]
-    if numbers != list(range(1, len(numbers) + 1)):
-        raise ValueError(f"levels must be numbered 1, 2, ... in order; found {numbers}")
+    """(level objects in level order, the free-roam level, rewards by level); a design with a
+    fault is refused with a DesignError naming the level and the field."""
+    check_designs(designs, templates)
+    world_ids = [world_id(e) for e in ENVIRONMENTS]
+    levels = [LevelBuilder(d, f"Level{d['level']}", f"l{d['level']}", templates,
+                           environment_of(d["level"])).build(f"level{d['level']}", world_ids)
+              for d in designs["levels"]]
+    free = LevelBuilder(designs["free"], "FreeRoam", "free", templates, FREE_ROAM,
+                        free=True).build("freeroam", world_ids)
     rewards = [d["reward"] for d in designs["levels"]]
-    played = [d for d in designs["levels"] if "tasks" in d]
-    if [d["level"] for d in played] != list(range(1, len(played) + 1)):
-        raise ValueError("designed levels must come first, without gaps")
-    levels = [LevelBuilder(d, f"Level{d['level']}", f"l{d['level']}", templates)
-              .build(f"level{d['level']}") for d in played]
-    free = LevelBuilder(designs["free"], "FreeRoam", "free", templates, free=True).build("freeroam")
     return levels, free, rewards

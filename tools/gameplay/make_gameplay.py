@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes every gameplay file: the HUD and services templates (hud.py), the vehicle, animal and
-cage templates (vehicles.py), the environment (content/templates/GameWorld.json) and the
-"GamePlay" scene with its levels expanded from content/levels/levels.json.
+cage templates (vehicles.py, animals.py), the three worlds (content/templates/GameWorld.json,
+SnowWorld.json, DesertWorld.json) and the "GamePlay" scene with its levels expanded from
+content/levels/levels.json. A fault in the level designs is refused with one line naming the
+level and the field; the worlds and the scene are then left as they were.
 
 Run from anywhere: python3 tools/gameplay/make_gameplay.py"""
 import json
@@ -10,18 +12,23 @@ import runpy
 import sys
 
 sys.dont_write_bytecode = True  # no cache folders beside the generated content's sources
-from levels import ARROW_PATH, Templates, build_levels  # noqa: E402
+import base_places  # noqa: E402
+from environments import ENVIRONMENTS  # noqa: E402
+from level_checks import DesignError  # noqa: E402
+from levels import ARROW_PATH, Templates, build_levels, world_id  # noqa: E402
 from traffic import keep_clear_places, traffic  # noqa: E402
 from vehicles import vehicle_names  # noqa: E402
-from world import ROADS, game_world  # noqa: E402
+from world import ROADS  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 CONTENT = HERE.parent.parent / "content"
 
 # In vehicle-number order.
 VEHICLES = vehicle_names()
-OTHER_PARTS = ["hud.py", "vehicles.py", "traffic.py"]
+OTHER_PARTS = ["hud.py", "vehicles.py", "traffic.py", "animals.py"]
 TOWN = ((140, -150), (160, 195))  # the high street (x, z): its roads have sidewalks
+BASE_SUN = {"name": "Sun", "rotation": [50, -30, 0],
+            "components": [{"type": "Light", "fields": {"ambientColor": [0.5, 0.55, 0.65, 1]}}]}
 
 
 def write_json(path, data):
@@ -77,30 +84,50 @@ def level_manager(levels, free, rewards, players, helicopter, templates):
     return {"name": "LevelManager", "components": [{"type": "LevelManager", "fields": fields}]}
 
 
+def worlds(base_traffic):
+    """Every environment's world, all off: the level set up switches its own on. The base
+    world brings no sun of its own, so it gets one here with the later levels' pens and the
+    traffic on its roads, which goes off with it."""
+    return {"name": "Worlds", "children": [
+        {"template": e.world, "id": world_id(e), "active": False,
+         **({"children": [BASE_SUN] + base_places.objects() + [base_traffic]}
+            if e.mode == 0 else {})}
+        for e in ENVIRONMENTS]}
+
+
+def hud(level_count):
+    """Next from the last level goes to the menu."""
+    return {"template": "GameHud", "name": "HUD",
+            "overrides": {".": {"UiManagetObjective": {"TotalLevels": level_count + 1}}}}
+
+
 def gameplay_scene(designs, templates):
     levels, free, rewards = build_levels(designs, templates)
     players, helicopter = vehicles(templates)
     if len(players) != len(VEHICLES):
         print(f"make_gameplay: {len(players)} of {len(VEHICLES)} vehicle templates found")
-    light = {"name": "Sun", "rotation": [50, -30, 0],
-             "components": [{"type": "Light", "fields": {"ambientColor": [0.5, 0.55, 0.65, 1]}}]}
-    parts = [{"template": "Services"}, {"template": "GameHud", "name": "HUD"},
-             {"template": "GameWorld"}]
-    objects = templates.keep(parts) + [light, level_manager(
-        levels, free, rewards, players, helicopter, templates)]
+    base_traffic = traffic(ROADS, TOWN, keep_clear_places(levels + [free]))
+    # The worlds come before the HUD: a world's own fog is the first one, and drawn.
+    objects = templates.keep([{"template": "Services"}]) + [worlds(base_traffic)] + \
+        templates.keep([hud(len(levels))]) + [level_manager(
+            levels, free, rewards, players, helicopter, templates)]
     objects.append({"name": "Levels", "children": levels + [free]})
-    objects.append(traffic(ROADS, TOWN, keep_clear_places(levels + [free])))
     objects += players + helicopter
     objects.append({"name": "Loader", "components": [{"type": "SceneLoader"}]})
     return {"objects": objects}
 
 
 def main():
-    write_other_parts()
-    write_json(CONTENT / "templates" / "GameWorld.json", game_world())
     designs = json.loads((CONTENT / "levels" / "levels.json").read_text())
-    write_json(CONTENT / "scenes" / "GamePlay.json", gameplay_scene(designs, available_templates()))
-    print("wrote GameWorld and GamePlay")
+    write_other_parts()
+    try:
+        scene = gameplay_scene(designs, available_templates())
+    except DesignError as fault:
+        sys.exit(f"make_gameplay: {fault}")
+    for environment in ENVIRONMENTS:
+        write_json(CONTENT / "templates" / f"{environment.world}.json", environment.build())
+    write_json(CONTENT / "scenes" / "GamePlay.json", scene)
+    print("wrote " + ", ".join(e.world for e in ENVIRONMENTS) + " and GamePlay")
 
 
 if __name__ == "__main__":

@@ -527,8 +527,14 @@ ANIMALS = {
 }
 
 
-def animal(kind):
-    color, (radius, height), (walk, run), turn = ANIMALS[kind]
+# The body bobs with the walking speed; it stands still while stowed ("hit").
+BOB = {"motion": "Position", "offValue": [0, 0, 0], "onValue": [0, 0.06, 0], "duration": 0.22}
+
+
+def animal(kind, spec=None, body=None, gait=BOB):
+    """A steerable animal; SPEC, BODY and GAIT default to the kind's entry in ANIMALS, its own
+    model and the bob."""
+    color, (radius, height), (walk, run), turn = spec or ANIMALS[kind]
     return {"name": kind, "tag": "TpsPlayer", "layer": "Animal",
             "components": [
                 {"type": "Rigidbody", "fields": {"mass": 50, "freezeRotation": True}},
@@ -538,13 +544,13 @@ def animal(kind):
                     "walkSpeed": walk, "runSpeed": run, "turnSpeed": turn,
                     "capsuleRadius": radius, "capsuleHeight": height}},
                 {"type": "WalkerInput"},
-                # The body bobs with the walking speed; it stands still while stowed ("hit").
                 {"type": "Animator", "fields": {
-                    "motion": "Position", "target": "Body", "pulse": True,
-                    "offValue": [0, 0, 0], "onValue": [0, 0.06, 0], "duration": 0.22,
-                    "speedParameter": "InputMagnitude", "offParameter": "hit"}},
+                    "motion": gait["motion"], "target": "Body", "pulse": True,
+                    "offValue": gait["offValue"], "onValue": gait["onValue"],
+                    "duration": gait["duration"], "speedParameter": "InputMagnitude",
+                    "offParameter": "hit"}},
                 {"type": "ThirdPersonTrigger"}],
-            "children": [mesh("Body", kind.lower(), color)]}
+            "children": [body or mesh("Body", kind.lower(), color)]}
 
 
 # ---------------------------------------------------------------------------------------------
