@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <sstream>
 
+#include "app/parse_number.h"
 #include "kits/ad_simulation_settings.h"
 
 namespace ark {
@@ -30,6 +32,31 @@ constexpr std::array<SettingKey, 7> kKeys = {{
     {"application_id", &BuildSettings::application_id},
 }};
 
+// Settings that are not texts have a sound default, so a file without them is no problem.
+struct FlagKey {
+  const char* name;
+  bool BuildSettings::*member;
+};
+struct SecondsKey {
+  const char* name;
+  double BuildSettings::*member;
+};
+constexpr FlagKey kFlagKeys[] = {{"use_world_clock_api", &BuildSettings::use_world_clock_api}};
+constexpr SecondsKey kSecondsKeys[] = {
+    {"web_request_timeout_seconds", &BuildSettings::web_request_timeout_seconds}};
+
+std::optional<bool> ParseFlag(std::string_view text) {
+  if (text == "true") return true;
+  if (text == "false") return false;
+  return std::nullopt;
+}
+
+std::optional<double> ParseSeconds(std::string_view text) {
+  const std::optional<double> value = ParseNumber<double>(text);
+  if (!value || *value <= 0) return std::nullopt;
+  return value;
+}
+
 std::string EnvironmentName(std::string_view key, std::string name = "ARK_") {
   for (char c : key) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return name;
@@ -39,9 +66,57 @@ constexpr const char* kObjectLimitKey = "scene_object_limit";
 constexpr std::string_view kAdsTable = "ads";
 
 bool IsKnownKey(std::string_view key) {
+  auto named = [&](const auto& k) { return key == k.name; };
   return key == kObjectLimitKey || key == kAdsTable ||
-         std::any_of(kKeys.begin(), kKeys.end(),
-                     [&](const SettingKey& k) { return key == k.name; });
+         std::any_of(kKeys.begin(), kKeys.end(), named) ||
+         std::any_of(std::begin(kFlagKeys), std::end(kFlagKeys), named) ||
+         std::any_of(std::begin(kSecondsKeys), std::end(kSecondsKeys), named);
+}
+
+void ReadTypedEnvironment(const EnvironmentLookup& env, BuildSettings& settings,
+                          std::vector<std::string>& errors) {
+  for (const FlagKey& key : kFlagKeys) {
+    const std::string name = EnvironmentName(key.name);
+    if (const std::optional<std::string> text = env(name)) {
+      if (const std::optional<bool> flag = ParseFlag(*text))
+        settings.*key.member = *flag;
+      else
+        errors.push_back(name + " is not true or false; the file's value is used");
+    }
+  }
+  for (const SecondsKey& key : kSecondsKeys) {
+    const std::string name = EnvironmentName(key.name);
+    if (const std::optional<std::string> text = env(name)) {
+      if (const std::optional<double> seconds = ParseSeconds(*text))
+        settings.*key.member = *seconds;
+      else
+        errors.push_back(name + " is not a number of seconds above 0; the file's value is used");
+    }
+  }
+}
+
+// The file's values of the settings that are not texts; the environment is read after them.
+void ReadTyped(const toml::table& table, const std::string& where, BuildSettings& settings,
+               std::vector<std::string>& errors) {
+  for (const FlagKey& key : kFlagKeys) {
+    if (const toml::node* node = table.get(key.name)) {
+      if (const auto* flag = node->as_boolean())
+        settings.*key.member = flag->get();
+      else
+        errors.push_back(where + ": key '" + key.name + "' is not true or false; it stays " +
+                         (settings.*key.member ? "true" : "false"));
+    }
+  }
+  for (const SecondsKey& key : kSecondsKeys) {
+    if (const toml::node* node = table.get(key.name)) {
+      const std::optional<double> seconds = node->value<double>();
+      if (seconds && std::isfinite(*seconds) && *seconds > 0)
+        settings.*key.member = *seconds;
+      else
+        errors.push_back(where + ": key '" + key.name +
+                         "' is not a number of seconds above 0; the default is kept");
+    }
+  }
 }
 
 // A number or text of the [ads] table as the text its setting is read from.
@@ -117,6 +192,7 @@ void ReadFile(const std::filesystem::path& file, const std::vector<bool>& replac
       errors.push_back(where + ": key '" + kObjectLimitKey + "' is not a whole number above 0; " +
                        std::to_string(settings.scene_object_limit) + " is used");
   }
+  ReadTyped(table, where, settings, errors);
   if (const toml::node* ads = table.get(kAdsTable)) {
     if (const toml::table* ads_table = ads->as_table())
       ReadAdsTable(where, *ads_table, settings.ads, errors);
@@ -150,6 +226,7 @@ BuildSettings ReadBuildSettings(const std::filesystem::path& file, const Environ
   }
   ReadFile(file, replaced, settings, errors);
   ReadAdsEnvironment(env, settings.ads, errors);
+  ReadTypedEnvironment(env, settings, errors);
   return settings;
 }
 

@@ -22,6 +22,10 @@ struct BuildSettings {
   std::string privacy_policy_url;
   /// Service that tells the current date, so daily prizes do not trust the device clock.
   std::string world_clock_url;
+  /// False: daily prizes go by the device clock and the service is never asked.
+  bool use_world_clock_api = true;
+  /// Longest a web request may take, connecting included. [Units: s] [Limit: > 0]
+  double web_request_timeout_seconds = 10.0;
   /// The game's own id in the application store, e.g. "com.arkhauler.game".
   std::string application_id;
   /// The most objects one scene may hold, templates' objects included; a larger scene is
