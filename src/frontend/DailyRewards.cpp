@@ -63,7 +63,8 @@ void DailyRewards::ClaimPrize() {
   if (availableReward >= 1) {
     onClaimPrize.Raise(availableReward);
     PlayerPrefs::SetInt(kLastRewardKey, availableReward);
-    PlayerPrefs::SetString(kLastRewardTimeKey, FormatDateTime(WithoutSeconds(now), kRoundTripFormat));
+    PlayerPrefs::SetString(kLastRewardTimeKey,
+                           FormatDateTime(WithoutSeconds(now), kRoundTripFormat));
   } else {
     LogError("Error! The player is trying to claim the same reward twice.");
   }
@@ -81,6 +82,11 @@ void DailyRewards::Reset() {
 }
 
 void DailyRewards::CheckRewards() {
+  // Without a clock no day can be told apart from another, so none is claimable.
+  if (!isInitialized) {
+    availableReward = 0;
+    return;
+  }
   const std::string text = PlayerPrefs::GetString(kLastRewardTimeKey, "");
   lastReward = PlayerPrefs::GetInt(kLastRewardKey, 0);
   if (text.empty()) {

@@ -25,8 +25,8 @@ class DailyRewardsCore : public Component {
   std::string worldClockFMT{kWorldClockFormat};
   /// False: the device clock is used and the service is never asked.
   bool useWorldClockApi = true;
-  WorldClock worldClock;     ///< the service's last answer
-  std::string errorMessage;  ///< the error of the last failed attempt
+  WorldClock worldClock;        ///< the service's last answer
+  std::string errorMessage;     ///< the error of the last failed attempt
   bool isErrorConnect = false;  ///< every attempt to reach the service failed
   DateTime now;                 ///< the calendar's clock
   int maxRetries = 3;           ///< further attempts after a failed one

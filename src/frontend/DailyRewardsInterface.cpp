@@ -57,9 +57,8 @@ void DailyRewardsInterface::Start() {
 
 void DailyRewardsInterface::OnEnable() {
   DailyRewards::onClaimPrize.Add(this, [this](int day) { OnClaimPrize(day); });
-  DailyRewards::onInitialize.Add(this, [this](bool error, const std::string&) {
-    OnInitialize(error);
-  });
+  DailyRewards::onInitialize.Add(this,
+                                 [this](bool error, const std::string&) { OnInitialize(error); });
   Show(paneldailyReward, true);
 }
 
@@ -131,7 +130,8 @@ void DailyRewardsInterface::OnClaimPrize(int day) {
   Show(paneldailyReward, false);
   const Reward* prize = Calendar().GetReward(day);
   if (!prize) {
-    LogError("day " + std::to_string(day) + " has no prize in the calendar; the prize view is empty");
+    LogError("day " + std::to_string(day) +
+             " has no prize in the calendar; the prize view is empty");
     return;
   }
   if (Image* picture = imageReward.get()) picture->sprite = prize->sprite;

@@ -6,9 +6,9 @@ namespace ark {
 
 /// One day's prize of the daily-reward calendar.
 struct Reward {
-  std::string unit;  ///< what the amount counts, shown after it
-  int reward = 0;    ///< the amount; below 2 the panel shows the day as a vehicle day
-  std::string sprite;  ///< picture of the prize
+  std::string unit;            ///< what the amount counts, shown after it
+  int reward = 0;              ///< the amount; below 2 the panel shows the day as a vehicle day
+  std::string sprite;          ///< picture of the prize
   std::string successMessage;  ///< shown when the prize is claimed
 };
 

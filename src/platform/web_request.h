@@ -28,8 +28,8 @@ class WebRequest {
  public:
   /// Starts a GET of `url`. An address that is refused fails at once: the request is done with
   /// the reason as its error text. The request is abandoned when the object is destroyed.
-  static std::unique_ptr<WebRequest> Get(const std::string& url,
-                                         WebRequestLimits limits = WebRequestLimits::FromBuildSettings());
+  static std::unique_ptr<WebRequest> Get(
+      const std::string& url, WebRequestLimits limits = WebRequestLimits::FromBuildSettings());
 
   virtual ~WebRequest() = default;
 

@@ -108,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                     s.Answer("/elsewhere", "{}");
                   },
                   "not https"},
-        BadServer{"NotFound", [](LocalHttpServer& s) { s.Answer("/other", "{}"); },
-                  "status 404"}),
+        BadServer{"NotFound", [](LocalHttpServer& s) { s.Answer("/other", "{}"); }, "status 404"}),
     [](const testing::TestParamInfo<BadServer>& info) { return info.param.name; });
 
 TEST(WebRequest, NoServerOnThePortIsAnError) {
@@ -137,8 +136,10 @@ TEST(WebRequest, HttpsVerifiesTheServersCertificate) {
   TempDir dir;
   const std::string key = (dir.path() / "key.pem").string();
   const std::string cert = (dir.path() / "cert.pem").string();
-  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                           "-keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+  const std::string make =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+      "-keyout " +
+      key + " -out " + cert + " >/dev/null 2>&1";
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a certificate here";
   httplib::SSLServer server(cert.c_str(), key.c_str());
   server.Get("/now", [](const httplib::Request&, httplib::Response& response) {
