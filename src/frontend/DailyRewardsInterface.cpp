@@ -176,7 +176,9 @@ void DailyRewardsInterface::OnEffect() {
 }
 
 void DailyRewardsInterface::Close2xReward() {
+  // A prize doubles once: a later video of the same kind finds nothing left to pay.
   AddToWallet(currentRewardPrice);
+  currentRewardPrice = 0;
   Show(dailyRewardPanel, false);
 }
 

@@ -149,6 +149,41 @@ TEST(BuildSettingsFile, ProblemsNameFileAndKeyButNeverTheValue) {
   EXPECT_EQ(Joined(errors).find(secret), std::string::npos);
 }
 
+TEST(BuildSettingsFile, WorldClockSwitchAndTimeoutComeFromTheFileOrTheEnvironment) {
+  TempDir dir;
+  const auto file =
+      WriteFile(dir, "use_world_clock_api = false\nweb_request_timeout_seconds = 4\n");
+  std::vector<std::string> errors;
+  BuildSettings s = ReadBuildSettings(file, FakeEnvironment({}), errors);
+  EXPECT_FALSE(s.use_world_clock_api);
+  EXPECT_DOUBLE_EQ(s.web_request_timeout_seconds, 4.0);
+
+  s = ReadBuildSettings(file,
+                        FakeEnvironment({{"ARK_USE_WORLD_CLOCK_API", "true"},
+                                         {"ARK_WEB_REQUEST_TIMEOUT_SECONDS", "0.25"}}),
+                        errors);
+  EXPECT_TRUE(s.use_world_clock_api);
+  EXPECT_DOUBLE_EQ(s.web_request_timeout_seconds, 0.25);
+
+  // Values that do not fit are reported by key and the file's values stay.
+  errors.clear();
+  s = ReadBuildSettings(file,
+                        FakeEnvironment({{"ARK_USE_WORLD_CLOCK_API", "yes"},
+                                         {"ARK_WEB_REQUEST_TIMEOUT_SECONDS", "-1"}}),
+                        errors);
+  EXPECT_FALSE(s.use_world_clock_api);
+  EXPECT_DOUBLE_EQ(s.web_request_timeout_seconds, 4.0);
+  const std::string all = Joined(errors);
+  EXPECT_NE(all.find("ARK_USE_WORLD_CLOCK_API is not true or false"), std::string::npos) << all;
+  EXPECT_NE(all.find("ARK_WEB_REQUEST_TIMEOUT_SECONDS is not a number"), std::string::npos) << all;
+
+  // Absent from the file: the service is used, with a 10 s timeout.
+  errors.clear();
+  s = ReadBuildSettings(WriteFile(dir, ""), FakeEnvironment({}), errors);
+  EXPECT_TRUE(s.use_world_clock_api);
+  EXPECT_DOUBLE_EQ(s.web_request_timeout_seconds, 10.0);
+}
+
 TEST(BuildSettingsFile, BrokenOrMissingFileIsOneErrorWithItsPlace) {
   TempDir dir;
   const auto file = WriteFile(dir, "ad_sdk_key = \"a\"\napplication_id = \n");

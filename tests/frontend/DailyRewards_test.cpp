@@ -74,21 +74,21 @@ TEST_P(DailyRewardsReturn, OffersTheDayThatTheGapAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gaps, DailyRewardsReturn,
-    testing::Values(
-        Return{"ThirtyHoursAfterDayOne", 1, "2026-03-01T09:30:00.0000000+01:00",
-               "2026-03-02T15:30+01:00", 2, 1, "Player can claim prize 2"},
-        Return{"FiftyHoursAfterDayTwo", 2, "2026-03-02T15:30:00.0000000+01:00",
-               "2026-03-04T17:30+01:00", 1, 0, "Prize reset "},
-        Return{"DayAfterTheLastDay", 7, "2026-03-01T09:30:00.0000000+01:00",
-               "2026-03-02T10:30+01:00", 1, 0, ""},
-        Return{"TwentyThreeHoursLater", 3, "2026-03-01T09:30:00.0000000+01:00",
-               "2026-03-02T08:30+01:00", 0, 3, ""},
-        Return{"ClaimThirtyHoursAfterTheClock", 1, "2026-03-02T15:30:00.0000000+01:00",
-               "2026-03-01T09:30+01:00", 2, 1, "Player can claim prize 2"},
-        Return{"ClaimTenHoursAfterTheClock", 1, "2026-03-01T19:30:00.0000000+01:00",
-               "2026-03-01T09:30+01:00", 0, 1, ""},
-        Return{"OffsetsDifferOnlyInTheirWriting", 4, "2026-03-01T09:30:00.0000000+01:00",
-               "2026-03-02T08:31+00:00", 5, 4, "Player can claim prize 5"}),
+    testing::Values(Return{"ThirtyHoursAfterDayOne", 1, "2026-03-01T09:30:00.0000000+01:00",
+                           "2026-03-02T15:30+01:00", 2, 1, "Player can claim prize 2"},
+                    Return{"FiftyHoursAfterDayTwo", 2, "2026-03-02T15:30:00.0000000+01:00",
+                           "2026-03-04T17:30+01:00", 1, 0, "Prize reset "},
+                    Return{"DayAfterTheLastDay", 7, "2026-03-01T09:30:00.0000000+01:00",
+                           "2026-03-02T10:30+01:00", 1, 0, ""},
+                    Return{"TwentyThreeHoursLater", 3, "2026-03-01T09:30:00.0000000+01:00",
+                           "2026-03-02T08:30+01:00", 0, 3, ""},
+                    Return{"ClaimThirtyHoursAfterTheClock", 1, "2026-03-02T15:30:00.0000000+01:00",
+                           "2026-03-01T09:30+01:00", 2, 1, "Player can claim prize 2"},
+                    Return{"ClaimTenHoursAfterTheClock", 1, "2026-03-01T19:30:00.0000000+01:00",
+                           "2026-03-01T09:30+01:00", 0, 1, ""},
+                    Return{"OffsetsDifferOnlyInTheirWriting", 4,
+                           "2026-03-01T09:30:00.0000000+01:00", "2026-03-02T08:31+00:00", 5, 4,
+                           "Player can claim prize 5"}),
     [](const testing::TestParamInfo<Return>& info) { return info.param.name; });
 
 TEST_F(DailyRewardsTest, ServiceDownMakesFourRequestsThreeRetriesAndAFinalError) {
@@ -97,9 +97,9 @@ TEST_F(DailyRewardsTest, ServiceDownMakesFourRequestsThreeRetriesAndAFinalError)
   DailyRewards& calendar = Start();
   EXPECT_EQ(server.Requests("/now"), 4);
   for (int retry = 1; retry <= 3; ++retry)
-    EXPECT_EQ(ErrorLines(log, "Error Loading World Clock. Retrying connection " +
-                                  std::to_string(retry)),
-              1);
+    EXPECT_EQ(
+        ErrorLines(log, "Error Loading World Clock. Retrying connection " + std::to_string(retry)),
+        1);
   EXPECT_EQ(ErrorLines(log, "Error Loading World Clock:the server answered with status 500"), 1);
   EXPECT_TRUE(initialize_error);
   EXPECT_EQ(initialize_message, "the server answered with status 500");
@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"MalformedJson",
                   [](LocalHttpServer& s) { Json(s, R"({"currentDateTime": "2026-03-01T09)"); },
                   "not valid JSON"},
-        BadAnswer{"NotAnObject", [](LocalHttpServer& s) { Json(s, R"(["2026-03-01T09:30+01:00"])"); },
+        BadAnswer{"NotAnObject",
+                  [](LocalHttpServer& s) { Json(s, R"(["2026-03-01T09:30+01:00"])"); },
                   "not an object"},
         BadAnswer{"CurrentDateTimeMissing",
                   [](LocalHttpServer& s) { Json(s, R"({"utcOffset":"01:00:00"})"); },
@@ -164,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "currentDateTime: "},
         BadAnswer{"OtherMemberOfTheWrongKind",
                   [](LocalHttpServer& s) {
-                    Json(s, R"({"currentDateTime":"2026-03-01T09:30+01:00","currentFileTime":"x"})");
+                    Json(s,
+                         R"({"currentDateTime":"2026-03-01T09:30+01:00","currentFileTime":"x"})");
                   },
                   "'currentFileTime' is string"},
         BadAnswer{"HtmlErrorPage",

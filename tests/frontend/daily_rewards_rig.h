@@ -24,9 +24,9 @@ namespace ark {
 
 /// The seven days of the menu's calendar: coins, and vehicles on days 3, 5 and 7.
 inline std::vector<Reward> WeekOfPrizes() {
-  return {{"Coins", 1000, "coin", "1000 coins!"},    {"Coins", 2000, "coin", "2000 coins!"},
-          {"Jeep", 1, "jeep", "A new jeep!"},        {"Coins", 10000, "coin", "10000 coins!"},
-          {"Truck", 1, "truck", "A new truck!"},     {"Coins", 25000, "coin", "25000 coins!"},
+  return {{"Coins", 1000, "coin", "1000 coins!"}, {"Coins", 2000, "coin", "2000 coins!"},
+          {"Jeep", 1, "jeep", "A new jeep!"},     {"Coins", 10000, "coin", "10000 coins!"},
+          {"Truck", 1, "truck", "A new truck!"},  {"Coins", 25000, "coin", "25000 coins!"},
           {"Bus", 1, "bus", "A new bus!"}};
 }
 
@@ -61,15 +61,24 @@ class DailyRewardsRig : public testing::Test {
 
   /// A new run whose calendar is served `served` as currentDateTime; returns once the calendar
   /// announced itself.
-  DailyRewards& Launch(const std::string& served, int max_retries = 3) {
-    server.Answer("/now", R"({"currentDateTime":")" + served + R"(","dayOfTheWeek":"Sunday",)"
-                          R"("currentFileTime":133543062000000000,"serviceResponse":null})");
-    return Start(max_retries);
+  DailyRewards& Launch(const std::string& served,
+                       const std::function<void(World&)>& build_scene = nullptr) {
+    ServeTime(served);
+    return Start(3, true, build_scene);
   }
 
-  /// A new run against whatever the server serves on "/now".
-  DailyRewards& Start(int max_retries = 3, bool use_service = true) {
+  void ServeTime(const std::string& served) {
+    server.Answer("/now", R"({"currentDateTime":")" + served +
+                              R"(","dayOfTheWeek":"Sunday",)"
+                              R"("currentFileTime":133543062000000000,"serviceResponse":null})");
+  }
+
+  /// A new run against whatever the server serves on "/now"; `build_scene` adds the rest of
+  /// the scene before the first frame.
+  DailyRewards& Start(int max_retries = 3, bool use_service = true,
+                      const std::function<void(World&)>& build_scene = nullptr) {
     world_ = std::make_unique<World>();
+    if (build_scene) build_scene(*world_);
     GameObject& object = world_->CreateObject("Calendar");
     world_->HoldLifecycle();
     DailyRewards& calendar = object.AddComponent<DailyRewards>();
