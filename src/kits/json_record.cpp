@@ -37,7 +37,7 @@ std::optional<JsonRecord> JsonRecord::Parse(std::string_view text, std::string& 
   auto document = std::make_unique<Document>();
   try {
     document->value = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a syntax error or a number out of range
     error = std::string("not valid JSON: ") + e.what();
     return std::nullopt;
   }

@@ -55,8 +55,8 @@ struct Panel {
     ui->buttonCloseGo = &close;
     ui->buttonClose = &close.AddComponent<Button>();
     ui->textTimeDue = &Child(world, panel, "TimeDue").AddComponent<Text>();
-    GameObject& scroll = Child(world, ui->paneldailyReward.get() ? *ui->paneldailyReward : panel,
-                               "Scroll");
+    GameObject& scroll =
+        Child(world, ui->paneldailyReward.get() ? *ui->paneldailyReward : panel, "Scroll");
     ui->scrollRect = &scroll.AddComponent<ScrollRect>();
     GameObject& content = Child(world, scroll, "Content");
     ui->scrollRect->content = &content.AddComponent<RectTransform>();

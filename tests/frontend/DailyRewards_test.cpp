@@ -146,6 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"MalformedJson",
                   [](LocalHttpServer& s) { Json(s, R"({"currentDateTime": "2026-03-01T09)"); },
                   "not valid JSON"},
+        BadAnswer{"NumberOutOfRange",
+                  [](LocalHttpServer& s) {
+                    Json(s, R"({"currentDateTime":"2026-03-01T09:30+01:00","utcOffset":1E400})");
+                  },
+                  "not valid JSON"},
         BadAnswer{"NotAnObject",
                   [](LocalHttpServer& s) { Json(s, R"(["2026-03-01T09:30+01:00"])"); },
                   "not an object"},

@@ -1,0 +1,69 @@
+// The frame never waits on the network: a headless frame of the daily-reward calendar and its
+// panel while the world-clock request hangs on a local server that holds the connection,
+// against the same frame once the clock is set and no request is open.
+
+#include <benchmark/benchmark.h>
+
+#include "frontend/DailyRewards.h"
+#include "frontend/DailyRewardsInterface.h"
+#include "latencies.h"
+#include "platform/build_settings.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/world.h"
+#include "support/local_http_server.h"
+
+namespace ark {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A world with the calendar and its panel; `url` empty uses the device clock.
+struct CalendarScene {
+  explicit CalendarScene(const std::string& url) {
+    world.CreateObject("DailyRewardCanvas").AddComponent<DailyRewardsInterface>();
+    GameObject& object = world.CreateObject("Calendar");
+    world.HoldLifecycle();
+    calendar = &object.AddComponent<DailyRewards>();
+    calendar->worldClockUrl = url;
+    calendar->useWorldClockApi = !url.empty();
+    world.ReleaseLifecycle();
+    world.Step(kFrame);
+  }
+  World world;
+  DailyRewards* calendar = nullptr;
+};
+
+void RunFrames(benchmark::State& state, CalendarScene& scene) {
+  Latencies latencies(state);
+  for (auto _ : state) latencies.Measure([&] { scene.world.Step(kFrame); });
+}
+
+void BM_FrameWhileClockRequestHangs(benchmark::State& state) {
+  const BuildSettings kept = BuildSettings::Current();
+  BuildSettings patient = kept;
+  patient.web_request_timeout_seconds = 3600;  // the hold outlasts the run
+  BuildSettings::Install(patient);
+  Log::SetLevel(LogLevel::Error);
+  {
+    LocalHttpServer server;
+    server.Hold("/now");
+    CalendarScene scene(server.Url("/now"));
+    RunFrames(state, scene);
+    if (scene.calendar->isInitialized || server.Requests("/now") != 1)
+      state.SkipWithError("the request did not hang as planned");
+  }
+  BuildSettings::Install(kept);
+}
+BENCHMARK(BM_FrameWhileClockRequestHangs)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+void BM_FrameWithClockIdle(benchmark::State& state) {
+  Log::SetLevel(LogLevel::Error);
+  CalendarScene scene("");
+  RunFrames(state, scene);
+  if (!scene.calendar->isInitialized) state.SkipWithError("the device clock was not set");
+}
+BENCHMARK(BM_FrameWithClockIdle)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+}  // namespace
+}  // namespace ark
