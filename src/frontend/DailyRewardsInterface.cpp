@@ -177,7 +177,7 @@ void DailyRewardsInterface::OnEffect() {
 
 void DailyRewardsInterface::Close2xReward() {
   // A prize doubles once: a later video of the same kind finds nothing left to pay.
-  AddToWallet(currentRewardPrice);
+  Wallet::Credit(currentRewardPrice);
   currentRewardPrice = 0;
   Show(dailyRewardPanel, false);
 }
