@@ -246,6 +246,38 @@ TEST_F(DailyRewardsTest, OneCalendarSurvivesSceneLoadsAndASecondDestroysItself) 
   EXPECT_EQ(DailyRewards::instance(world()), &calendar);
 }
 
+TEST_F(DailyRewardsTest, TheBuildSettingsGiveTheServiceAndItsAddress) {
+  BuildSettings settings = BuildSettings::Current();
+  settings.world_clock_url = "https://clock.test/now";
+  settings.use_world_clock_api = false;
+  BuildSettings::Install(settings);
+  World world;
+  DailyRewards& calendar = world.CreateObject("Calendar").AddComponent<DailyRewards>();
+  EXPECT_EQ(calendar.worldClockUrl, "https://clock.test/now");
+  EXPECT_FALSE(calendar.useWorldClockApi);
+}
+
+TEST_F(DailyRewardsTest, LeavingWhileTheRequestHangsAbandonsIt) {
+  server.Hold("/now");
+  World world;
+  GameObject& object = world.CreateObject("Calendar");
+  world.HoldLifecycle();
+  DailyRewards& calendar = object.AddComponent<DailyRewards>();
+  calendar.worldClockUrl = server.Url("/now");
+  world.ReleaseLifecycle();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (server.Requests("/now") == 0 && std::chrono::steady_clock::now() < deadline) {
+    world.Step(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(calendar.isInitialized);
+  world.Destroy(object);
+  world.Step(1.0f / 60.0f);
+  EXPECT_EQ(world.Find("Calendar"), nullptr);
+  EXPECT_EQ(server.Requests("/now"), 1);
+  EXPECT_EQ(initializations, 0);
+}
+
 TEST_F(DailyRewardsTest, ResetStartsTheCalendarAgainAtDayOne) {
   StoreClaim(4, "2026-03-01T09:30:00.0000000+01:00");
   DailyRewards& calendar = Launch("2026-03-01T12:30+01:00");

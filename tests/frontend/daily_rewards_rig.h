@@ -9,7 +9,6 @@
 #include <string>
 #include <thread>
 
-#include "engine/store/sqlite_store.h"
 #include "frontend/DailyRewards.h"
 #include "platform/build_settings.h"
 #include "platform/date_time.h"
@@ -18,7 +17,7 @@
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "support/local_http_server.h"
-#include "support/temp_dir.h"
+#include "support/temp_prefs.h"
 
 namespace ark {
 
@@ -34,8 +33,7 @@ class DailyRewardsRig : public testing::Test {
  protected:
   static constexpr int kDeviceSecond = 17;
 
-  DailyRewardsRig() : store_(dir_.path()) {
-    PlayerPrefs::Install(&store_);
+  DailyRewardsRig() {
     settings_ = BuildSettings::Current();
     BuildSettings short_timeout = settings_;
     short_timeout.web_request_timeout_seconds = 0.3;
@@ -56,7 +54,6 @@ class DailyRewardsRig : public testing::Test {
     DailyRewards::onClaimPrize.Remove(this);
     DeviceClock::Install(nullptr);
     BuildSettings::Install(settings_);
-    PlayerPrefs::Install(nullptr);
   }
 
   /// A new run whose calendar is served `served` as currentDateTime; returns once the calendar
@@ -116,8 +113,7 @@ class DailyRewardsRig : public testing::Test {
   std::string initialize_message;
 
  private:
-  TempDir dir_;
-  SqliteStore store_;
+  TempPrefs prefs_;
   BuildSettings settings_;
   std::unique_ptr<World> world_;
 };
