@@ -1,6 +1,7 @@
 #include "frontend/DailyRewardsCore.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/build_settings.h"
 #include "platform/registry.h"

@@ -25,9 +25,6 @@ class Notification {
   void Remove(const void* key) {
     std::erase_if(callbacks_, [key](const auto& entry) { return entry.first == key; });
   }
-  bool empty() const { return callbacks_.empty(); }
-  std::size_t size() const { return callbacks_.size(); }
-  void Clear() { callbacks_.clear(); }
 
   /// Runs every callback; a callback may subscribe or leave meanwhile, the loop runs on a copy.
   void Raise(Args... args) const {
