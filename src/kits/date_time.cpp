@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 #include <locale>
+#include <regex>
 #include <sstream>
 #include <utility>
 
@@ -16,12 +17,23 @@ using std::chrono::minutes;
 struct Pattern {
   std::string_view name;
   const char* layout;  // the date library's spelling, for reading and writing
+  // The characters a text of the format is made of. The library reads an indeterminate value
+  // when the seconds field is malformed, so a text reaches it only once its shape is right.
+  const char* shape;
 };
 
 constexpr Pattern kPatterns[] = {
-    {kWorldClockFormat, "%Y-%m-%dT%H:%M%Ez"},
-    {kRoundTripFormat, "%Y-%m-%dT%H:%M:%S%Ez"},
+    {kWorldClockFormat, "%Y-%m-%dT%H:%M%Ez", R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}[+-]\d{2}:\d{2})"},
+    {kRoundTripFormat, "%Y-%m-%dT%H:%M:%S%Ez",
+     R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{7}[+-]\d{2}:\d{2})"},
 };
+
+bool HasShape(std::string_view text, const Pattern& pattern) {
+  static const std::regex world_clock(kPatterns[0].shape);
+  static const std::regex round_trip(kPatterns[1].shape);
+  const std::regex& shape = &pattern == &kPatterns[0] ? world_clock : round_trip;
+  return std::regex_match(text.begin(), text.end(), shape);
+}
 
 // Offsets in use on Earth stay within a day; anything wider is not a local time.
 constexpr minutes kWidestOffset{14 * 60};
@@ -92,6 +104,10 @@ std::optional<DateTime> ParseDateTime(std::string_view text, std::string_view fo
     return std::nullopt;
   }
   const std::string wanted = " is not a date-time in the format '" + std::string(format) + "'";
+  if (!HasShape(text, *pattern)) {
+    error = "the text" + wanted;
+    return std::nullopt;
+  }
   std::istringstream in{std::string(text)};
   in.imbue(std::locale::classic());
   DateTime time;

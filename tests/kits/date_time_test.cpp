@@ -56,6 +56,7 @@ TEST(DateTime, LooserOrOtherTextsAreRefusedWithAReason) {
                         Case{"2026-03-01T09:30+15:00", kWorldClockFormat},
                         Case{"2026-03-01T09:30:00+01:00", kRoundTripFormat},
                         Case{"2026-03-01T09:30:00.000+01:00", kRoundTripFormat},
+                        Case{"4052-02-01T09:30:{222.2266666]0+01:00", kRoundTripFormat},
                         Case{"", kRoundTripFormat}, Case{"2026-03-01T09:30+01:00", "dd/MM/yyyy"}}) {
     std::string error;
     EXPECT_FALSE(ParseDateTime(c.text, c.format, error)) << c.text;
