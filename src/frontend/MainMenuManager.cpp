@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "frontend/DailyRewards.h"
 #include "frontend/DogSelectionManager.h"
 #include "frontend/menu_actions.h"
 #include "platform/application.h"
@@ -204,6 +205,14 @@ void MainMenuManager::ClickSound() {
 
 void MainMenuManager::ButtonSound() {
   PlayClick(*this);
+}
+
+void MainMenuManager::OnEnable() {
+  DailyRewards::onClaimPrize.Add(this, [this](int day) { Claim(day); });
+}
+
+void MainMenuManager::OnDisable() {
+  DailyRewards::onClaimPrize.Remove(this);
 }
 
 void MainMenuManager::Claim(int Day) {

@@ -31,6 +31,9 @@ class MainMenuManager : public Component {
   Handle<GameObject> ModeSelection;  ///< free or challenge
   bool isStart = false;  ///< true while the stored settings are applied at start: no clicks
 
+  /// While enabled, every day claimed in the daily-reward calendar is granted by Claim.
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
 

@@ -9,7 +9,9 @@
 #include <regex>
 #include <vector>
 
+#include "frontend/MainMenuManager.h"
 #include "frontend/daily_rewards_rig.h"
+#include "state/Wallet.h"
 
 namespace ark {
 namespace {
@@ -276,6 +278,23 @@ TEST_F(DailyRewardsTest, LeavingWhileTheRequestHangsAbandonsIt) {
   EXPECT_EQ(world.Find("Calendar"), nullptr);
   EXPECT_EQ(server.Requests("/now"), 1);
   EXPECT_EQ(initializations, 0);
+}
+
+TEST_F(DailyRewardsTest, TheMenuGrantsEachClaimedDayOnceWhileItIsEnabled) {
+  DailyRewards& calendar = Launch("2026-03-02T15:30+01:00");
+  GameObject& menu = world().CreateObject("Menu");
+  menu.AddComponent<MainMenuManager>();
+  menu.SetActive(false);
+  menu.SetActive(true);  // enabled again: still one subscription
+  calendar.ClaimPrize();
+  EXPECT_EQ(Wallet::Balance(), 1000);
+
+  menu.SetActive(false);
+  StoreClaim(1, "2026-03-01T09:30:00.0000000+01:00");
+  calendar.CheckRewards();
+  ASSERT_EQ(calendar.availableReward, 2);
+  calendar.ClaimPrize();
+  EXPECT_EQ(Wallet::Balance(), 1000);
 }
 
 TEST_F(DailyRewardsTest, ResetStartsTheCalendarAgainAtDayOne) {
