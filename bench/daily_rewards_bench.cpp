@@ -1,16 +1,21 @@
-// The frame never waits on the network: a headless frame of the daily-reward calendar and its
-// panel while the world-clock request hangs on a local server that holds the connection,
-// against the same frame once the clock is set and no request is open.
+// The frame never waits on the network: a headless frame of the menu scene with the
+// daily-reward calendar and its panel while the world-clock request hangs on a local server
+// that holds the connection, against the same frame once the clock is set and no request is open.
 
 #include <benchmark/benchmark.h>
 
+#include "engine/scene/scene_director.h"
+#include "engine/store/sqlite_store.h"
 #include "frontend/DailyRewards.h"
 #include "frontend/DailyRewardsInterface.h"
 #include "latencies.h"
 #include "platform/build_settings.h"
 #include "platform/game_object.h"
+#include "platform/layers.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/world.h"
+#include "scratch_dir.h"
 #include "support/local_http_server.h"
 
 namespace ark {
@@ -18,9 +23,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A world with the calendar and its panel; `url` empty uses the device clock.
+// The menu scene with the calendar and its panel; `url` empty uses the device clock.
 struct CalendarScene {
-  explicit CalendarScene(const std::string& url) {
+  explicit CalendarScene(const std::string& url) : store(dir.path()) {
+    PlayerPrefs::Install(&store);
+    Layers::LoadFile(std::string(ARK_CONTENT_DIR) + "/layers.json");
+    SceneDirector& director = SceneDirector::Install(world, ARK_CONTENT_DIR);
+    loaded = director.LoadNow("MenuScene");
     world.CreateObject("DailyRewardCanvas").AddComponent<DailyRewardsInterface>();
     GameObject& object = world.CreateObject("Calendar");
     world.HoldLifecycle();
@@ -30,7 +39,11 @@ struct CalendarScene {
     world.ReleaseLifecycle();
     world.Step(kFrame);
   }
+  ~CalendarScene() { PlayerPrefs::Install(nullptr); }
+  const ScratchDir dir;
+  SqliteStore store;
   World world;
+  bool loaded = false;
   DailyRewards* calendar = nullptr;
 };
 
@@ -50,20 +63,21 @@ void BM_FrameWhileClockRequestHangs(benchmark::State& state) {
     server.Hold("/now");
     CalendarScene scene(server.Url("/now"));
     RunFrames(state, scene);
-    if (scene.calendar->isInitialized || server.Requests("/now") != 1)
+    if (!scene.loaded || scene.calendar->isInitialized || server.Requests("/now") != 1)
       state.SkipWithError("the request did not hang as planned");
   }
   BuildSettings::Install(kept);
 }
-BENCHMARK(BM_FrameWhileClockRequestHangs)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_FrameWhileClockRequestHangs)->Unit(benchmark::kMicrosecond)->Iterations(5000);
 
 void BM_FrameWithClockIdle(benchmark::State& state) {
   Log::SetLevel(LogLevel::Error);
   CalendarScene scene("");
   RunFrames(state, scene);
-  if (!scene.calendar->isInitialized) state.SkipWithError("the device clock was not set");
+  if (!scene.loaded || !scene.calendar->isInitialized)
+    state.SkipWithError("the device clock was not set");
 }
-BENCHMARK(BM_FrameWithClockIdle)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_FrameWithClockIdle)->Unit(benchmark::kMicrosecond)->Iterations(5000);
 
 }  // namespace
 }  // namespace ark

@@ -1,6 +1,15 @@
 #include "platform/date_time.h"
 
+// The library leaves its seconds variable unset after a failed read and converts it anyway;
+// optimising compilers see that. Texts reach it only once their shape is right (see `shape`).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <date/date.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #include <cmath>
 #include <ctime>
