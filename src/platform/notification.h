@@ -25,6 +25,7 @@ class Notification {
   void Remove(const void* key) {
     std::erase_if(callbacks_, [key](const auto& entry) { return entry.first == key; });
   }
+  bool empty() const { return callbacks_.empty(); }
 
   /// Runs every callback; a callback may subscribe or leave meanwhile, the loop runs on a copy.
   void Raise(Args... args) const {
