@@ -25,6 +25,14 @@ void AIContoller::Awake() {
       Physics::Get(world()).IgnoreLayerCollision(nodes, layer);
 }
 
+void AIContoller::OnEnable() {
+  manager = this;
+}
+
+void AIContoller::OnDisable() {
+  if (manager == this) manager = nullptr;
+}
+
 void AIContoller::OnDestroy() {
   if (manager == this) manager = nullptr;
 }

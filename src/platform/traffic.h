@@ -76,6 +76,9 @@ class AIContoller : public Component {
   void SetPlayer(GameObject* new_player) { player = new_player; }
 
   void Awake() override;
+  /// Each world has its own traffic: the manager of the world switched on is the one in charge.
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void LateUpdate() override;
 };

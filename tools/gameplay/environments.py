@@ -8,6 +8,8 @@ import world
 import world_desert
 import world_snow
 
+TOWN = ((140, -150), (160, 195))  # the base world's high street (x, z)
+
 
 @dataclass(frozen=True)
 class Environment:
@@ -17,14 +19,17 @@ class Environment:
     world: str         # template name of its world
     places: dict
     build: object      # makes the world's template
+    roads: dict        # {name: (points, width)}: the traffic's road graph follows them
+    town: object       # ((x0, z0), (x1, z1)): its roads have sidewalks; None for no pedestrians
 
 
 ENVIRONMENTS = [
     Environment(0, "base", 1, "GameWorld", {**world.PLACES, **base_places.PLACES},
-                world.game_world),
-    Environment(1, "snow", 27, world_snow.NAME, world_snow.PLACES, world_snow.snow_world),
+                world.game_world, world.ROADS, TOWN),
+    Environment(1, "snow", 27, world_snow.NAME, world_snow.PLACES, world_snow.snow_world,
+                world_snow.ROADS, None),
     Environment(2, "desert", 37, world_desert.NAME, world_desert.PLACES,
-                world_desert.desert_world),
+                world_desert.desert_world, world_desert.ROADS, None),
 ]
 FREE_ROAM = ENVIRONMENTS[0]  # free roam is played in the base world
 

@@ -18,7 +18,6 @@ from level_checks import DesignError  # noqa: E402
 from levels import ARROW_PATH, Templates, build_levels, world_id  # noqa: E402
 from traffic import keep_clear_places, traffic  # noqa: E402
 from vehicles import vehicle_names  # noqa: E402
-from world import ROADS  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 CONTENT = HERE.parent.parent / "content"
@@ -26,7 +25,6 @@ CONTENT = HERE.parent.parent / "content"
 # In vehicle-number order.
 VEHICLES = vehicle_names()
 OTHER_PARTS = ["hud.py", "vehicles.py", "traffic.py", "animals.py"]
-TOWN = ((140, -150), (160, 195))  # the high street (x, z): its roads have sidewalks
 BASE_SUN = {"name": "Sun", "rotation": [50, -30, 0],
             "components": [{"type": "Light", "fields": {"ambientColor": [0.5, 0.55, 0.65, 1]}}]}
 
@@ -84,14 +82,20 @@ def level_manager(levels, free, rewards, players, helicopter, templates):
     return {"name": "LevelManager", "components": [{"type": "LevelManager", "fields": fields}]}
 
 
-def worlds(base_traffic):
-    """Every environment's world, all off: the level set up switches its own on. The base
-    world brings no sun of its own, so it gets one here with the later levels' pens and the
-    traffic on its roads, which goes off with it."""
+def world_traffic(environment, keep_clear):
+    """The traffic on a world's roads; the base world's ids stay unprefixed."""
+    prefix = f"{environment.name}_" if environment.mode else ""
+    return traffic(environment.roads, environment.town, keep_clear, prefix)
+
+
+def worlds(keep_clear):
+    """Every environment's world, all off: the level set up switches its own on, and with it
+    the traffic on its roads. The base world brings no sun of its own, so it gets one here
+    with the later levels' pens."""
     return {"name": "Worlds", "children": [
         {"template": e.world, "id": world_id(e), "active": False,
-         **({"children": [BASE_SUN] + base_places.objects() + [base_traffic]}
-            if e.mode == 0 else {})}
+         "children": ([BASE_SUN] + base_places.objects() if e.mode == 0 else [])
+         + [world_traffic(e, keep_clear)]}
         for e in ENVIRONMENTS]}
 
 
@@ -106,9 +110,9 @@ def gameplay_scene(designs, templates):
     players, helicopter = vehicles(templates)
     if len(players) != len(VEHICLES):
         print(f"make_gameplay: {len(players)} of {len(VEHICLES)} vehicle templates found")
-    base_traffic = traffic(ROADS, TOWN, keep_clear_places(levels + [free]))
+    keep_clear = keep_clear_places(levels + [free])
     # The worlds come before the HUD: a world's own fog is the first one, and drawn.
-    objects = templates.keep([{"template": "Services"}]) + [worlds(base_traffic)] + \
+    objects = templates.keep([{"template": "Services"}]) + [worlds(keep_clear)] + \
         templates.keep([hud(len(levels))]) + [level_manager(
             levels, free, rewards, players, helicopter, templates)]
     objects.append({"name": "Levels", "children": levels + [free]})

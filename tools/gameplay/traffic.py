@@ -206,10 +206,10 @@ def sample(points):
     return [(round(x, 2), round(z, 2)) for x, z in out]
 
 
-def road_graph(name, points, width):
+def road_graph(name, points, width, prefix=""):
     two_way = width >= TWO_WAY_MIN_WIDTH
     spots = sample(points)
-    ids = [f"node_{name}_{i}" for i in range(len(spots))]
+    ids = [f"{prefix}node_{name}_{i}" for i in range(len(spots))]
     last = len(spots) - 1
     nodes = []
     for i, (x, z) in enumerate(spots):
@@ -275,23 +275,27 @@ def sidewalks(roads, town):
     return strips
 
 
-def traffic(roads, town, keep_clear):
+def traffic(roads, town, keep_clear, prefix=""):
     """The "Traffic" object of a world: manager, spawner, road graphs, junctions, sidewalks.
-    `keep_clear` are ids of places traffic stays away from while they are switched on."""
+    `keep_clear` are ids of places traffic stays away from while they are switched on. A world
+    without a town (`town` None) has no sidewalks and so no pedestrians. `prefix` keeps the
+    ids of one world's traffic apart from another's in the same scene."""
+    humans = [t["name"] for t in pedestrian_templates()] if town else []
+    spawner_id = f"{prefix}traffic_spawner"
     manager = {"type": "AIContoller", "fields": {
-        "maxVehicles": 8, "maxHumans": 8,
-        "vehicles": [t["name"] for t in vehicle_templates()],
-        "humans": [t["name"] for t in pedestrian_templates()],
-        "followers": ["#traffic_spawner"],
+        "maxVehicles": 8, "maxHumans": 8 if town else 0,
+        "vehicles": [t["name"] for t in vehicle_templates()], "humans": humans,
+        "followers": [f"#{spawner_id}"],
         "keepClear": [f"#{i}" for i in keep_clear]}}
-    spawner = {"name": "Spawner", "id": "traffic_spawner", "components": [
+    spawner = {"name": "Spawner", "id": spawner_id, "components": [
         {"type": "CreateAI", "fields": {"nodeMask": 1 << ROAD_NODE_LAYER,
                                         "humanInstantiateRaduis": 60}}]}
-    graphs = [road_graph(name, points, width) for name, (points, width) in roads.items()]
+    graphs = [road_graph(name, points, width, prefix) for name, (points, width) in roads.items()]
     return {"name": "Traffic", "components": [manager],
             "children": [spawner, {"name": "RoadGraph", "children": graphs},
                          {"name": "Junctions", "children": junctions(roads)},
-                         {"name": "Sidewalks", "children": sidewalks(roads, town)}]}
+                         {"name": "Sidewalks",
+                          "children": sidewalks(roads, town) if town else []}]}
 
 
 def keep_clear_places(levels):
