@@ -79,7 +79,8 @@ TEST_P(WorldTrafficTest, RoadGraphIsWholeAndTrafficDrivesOnIt) {
 
   GameObject* stand_in = nullptr;
   if (c.stand_at) {
-    const Transform* spot = traffic_root->Find(std::string("RoadGraph/PassRoadGraph/") + c.stand_at);
+    const Transform* spot =
+        traffic_root->Find(std::string("RoadGraph/PassRoadGraph/") + c.stand_at);
     ASSERT_NE(spot, nullptr) << c.stand_at;
     stand_in = &world.CreateObject("StandIn");
     stand_in->transform().SetPosition(spot->position());
@@ -113,7 +114,8 @@ TEST_P(WorldTrafficTest, RoadGraphIsWholeAndTrafficDrivesOnIt) {
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldTrafficTest,
                          testing::Values(WorldCase{"Base", 1, "GameWorld", nullptr},
                                          WorldCase{"Snow", 27, "SnowWorld", nullptr},
-                                         WorldCase{"SnowHairpins", 36, "SnowWorld", "PassRoadNode8"},
+                                         WorldCase{"SnowHairpins", 36, "SnowWorld",
+                                                   "PassRoadNode8"},
                                          WorldCase{"Desert", 37, "DesertWorld", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
