@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "kits/walker_math.h"
 #include "kits/walker_queries.h"
@@ -22,6 +24,11 @@ constexpr float kWallGap = 0.2f;  // kept between the camera and what hides the 
 constexpr float kMaxLift = 30;
 constexpr float kLiftStep = 10;
 constexpr float kLiftSharpness = 4;  // [Units: 1/s]
+// A target that starts enclosed (an animal in a vehicle's bed) is looked at from the first side
+// that gives a full view: its heading, then ever further round both ways in these steps.
+constexpr float kStartStep = 45;  // [degrees]
+constexpr int kStartSteps = 4;
+constexpr float kEnclosed = 0.5f;  // a view pulled in nearer than this share of the distance
 
 }  // namespace
 
@@ -37,7 +44,8 @@ void WalkerCamera::SetMainTarget(GameObject* new_target) {
   from_rotation_ = transform().rotation();
   switch_left_ = std::max(switchTime, 0.0f);
   pivot_ = Pivot(*new_target);
-  yaw_ = walker::YawOf(new_target->transform().forward(), yaw_);
+  yaw_ = OpenYaw(*new_target);
+  lift_ = -1;  // the tilt that view needs, at once
 }
 
 void WalkerCamera::Start() {
@@ -59,7 +67,8 @@ void WalkerCamera::LateUpdate() {
     switch_left_ = std::max(switch_left_ - dt, 0.0f);
     const float s = 1 - switch_left_ / std::max(switchTime, 1e-4f);
     const float eased = s * s * (3 - 2 * s);
-    pose.position = glm::mix(from_position_, pose.position, eased);
+    // The way over stays on the clear side of what stands between it and the new view.
+    pose.position = Unobstructed(*t, pose.position, glm::mix(from_position_, pose.position, eased));
     pose.rotation = glm::slerp(from_rotation_, pose.rotation, eased);
   }
   transform().SetPositionAndRotation(pose.position, pose.rotation);
@@ -67,7 +76,7 @@ void WalkerCamera::LateUpdate() {
 
 void WalkerCamera::Snap(const GameObject& to) {
   pivot_ = Pivot(to);
-  yaw_ = walker::YawOf(to.transform().forward(), yaw_);
+  yaw_ = OpenYaw(to);
   switch_left_ = 0;
   placed_ = true;
   lift_ = -1;  // taken at once by the next pose
@@ -83,20 +92,47 @@ WalkerCamera::Pose WalkerCamera::Follow(const GameObject& of, float dt) {
   // relative to the camera, and with it the target again: it would spin for as long as the
   // player holds "back". Only a target heading away is followed round.
   const float turn = walker::DeltaAngle(yaw_, walker::YawOf(of.transform().forward(), yaw_));
-  if (std::abs(turn) < kFollowArc) yaw_ += turn * walker::Approach(turnSharpness, dt);
-  const float needed = LiftNeeded(of);
+  const float swung = yaw_ + turn * walker::Approach(turnSharpness, dt);
+  // Nor does it swing round into an enclosure it was placed to look into from outside.
+  if (std::abs(turn) < kFollowArc &&
+      (std::abs(turn) < 1e-3f ||
+       Reach(of, swung) >= std::min(Reach(of, yaw_), distance * kEnclosed)))
+    yaw_ = swung;
+  const float needed = LiftNeeded(of, yaw_);
   lift_ = lift_ < 0 ? needed : glm::mix(lift_, needed, walker::Approach(kLiftSharpness, dt));
   const Quat rotation = EulerToQuat({pitch + lift_, yaw_, 0});
   const Vec3 behind = pivot_ - rotation * kVecForward * distance;
   return {Unobstructed(of, pivot_, behind), rotation};
 }
 
-float WalkerCamera::LiftNeeded(const GameObject& of) const {
+float WalkerCamera::Reach(const GameObject& of, float yaw) const {
+  const Quat view = EulerToQuat({pitch + LiftNeeded(of, yaw), yaw, 0});
+  return glm::distance(pivot_, Unobstructed(of, pivot_, pivot_ - view * kVecForward * distance));
+}
+
+float WalkerCamera::OpenYaw(const GameObject& of) const {
+  const float heading = walker::YawOf(of.transform().forward(), yaw_);
+  float best = heading;
+  float best_reach = Reach(of, heading);
+  if (best_reach >= distance * kEnclosed) return heading;
+  for (int step = 1; step <= kStartSteps; ++step) {
+    for (const float side : {1.0f, -1.0f}) {
+      if (side < 0 && step == kStartSteps) continue;  // the same way twice
+      const float yaw = heading + side * kStartStep * static_cast<float>(step);
+      const float reach = Reach(of, yaw);
+      if (reach >= distance - 1e-3f) return yaw;
+      if (reach > best_reach) std::tie(best, best_reach) = std::pair(yaw, reach);
+    }
+  }
+  return best;  // enclosed all round: the side that sees furthest
+}
+
+float WalkerCamera::LiftNeeded(const GameObject& of, float yaw) const {
   Physics* physics = world().GetSystem<Physics>();
   if (!physics) return 0;
   RaycastHit hit;
   for (float lift = 0; lift <= kMaxLift; lift += kLiftStep) {
-    const Vec3 way = -(EulerToQuat({pitch + lift, yaw_, 0}) * kVecForward * distance);
+    const Vec3 way = -(EulerToQuat({pitch + lift, yaw, 0}) * kVecForward * distance);
     if (!walker::CastPast(*physics, of.transform(), pivot_, way, distance, hit)) return lift;
   }
   return 0;  // nothing to see over: the camera pulls in instead
@@ -107,11 +143,18 @@ Vec3 WalkerCamera::Unobstructed(const GameObject& of, Vec3 pivot, Vec3 wanted) c
   Physics* physics = world().GetSystem<Physics>();
   const Vec3 way = wanted - pivot;
   const float length = glm::length(way);
+  if (!physics || length < 1e-4f) return wanted;
   RaycastHit hit;
-  if (!physics || length < 1e-4f ||
-      !walker::CastPast(*physics, of.transform(), pivot, way, length, hit))
-    return wanted;
-  return pivot + way / length * std::max(hit.distance - kWallGap, 0.0f);
+  float reach = length;
+  if (walker::CastPast(*physics, of.transform(), pivot, way, length, hit))
+    reach = std::max(hit.distance - kWallGap, 0.0f);
+  // A ray passes through a shape it starts in and slips along thin edges: the camera also
+  // keeps a sphere of the wall gap clear, closing in until it does.
+  const Vec3 unit = way / length;
+  while (reach > 0 &&
+         !walker::OverlapPast(*physics, of.transform(), pivot + unit * reach, kWallGap).empty())
+    reach = std::max(reach - kWallGap, 0.0f);
+  return pivot + unit * reach;
 }
 
 ARK_REGISTER_COMPONENT(WalkerCamera, {

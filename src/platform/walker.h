@@ -147,7 +147,8 @@ class WalkerInput : public Component {
 /// heading while the target comes toward it. A new target is reached over `switchTime` seconds
 /// instead of by a cut. Switched off and on again, it starts afresh behind its target: the
 /// target has usually been carried elsewhere meanwhile (an animal stowed in a vehicle). Behind
-/// something low it looks down over it; behind a wall too high for that it pulls in.
+/// something low it looks down over it; behind a wall too high for that it pulls in. It never
+/// sits inside a collider, and a target that starts enclosed is first seen from an open side.
 class WalkerCamera : public Component {
  public:
   Handle<GameObject> target;
@@ -175,8 +176,12 @@ class WalkerCamera : public Component {
   Vec3 Pivot(const GameObject& of) const;
   Pose Follow(const GameObject& of, float dt);
   Vec3 Unobstructed(const GameObject& of, Vec3 pivot, Vec3 wanted) const;
-  /// Extra downward tilt that clears the view back to the target; 0 when none does.
-  float LiftNeeded(const GameObject& of) const;
+  /// Extra downward tilt that clears the view back to the target from `yaw`; 0 when none does.
+  float LiftNeeded(const GameObject& of, float yaw) const;
+  /// How far from the pivot the camera gets when looking from `yaw` [Units: m].
+  float Reach(const GameObject& of, float yaw) const;
+  /// The heading to start behind `of` from: its own, unless something close hides it from there.
+  float OpenYaw(const GameObject& of) const;
 
   Vec3 pivot_{0, 0, 0};
   float yaw_ = 0;

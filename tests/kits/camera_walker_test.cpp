@@ -112,5 +112,32 @@ TEST_F(WalkerCameraTest, LooksDownOverSomethingLowBehindTheTarget) {
   ExpectNear(camera.transform().position(), at, 1e-3f);  // and stays there
 }
 
+// A livestock truck's bed round the target: a floor, high side rails and the cab in front; only
+// the rear is open. The target faces the left rail, so straight behind it is the right one.
+TEST_F(WalkerCameraTest, StartsOutsideTheBedItsTargetStandsIn) {
+  physics_test::Box(world, "bed floor", {0, -0.1f, 0}, {2.4f, 0.2f, 4.4f});
+  physics_test::Box(world, "rail left", {-1.15f, 1.5f, 0}, {0.1f, 3, 4.4f});
+  physics_test::Box(world, "rail right", {1.15f, 1.5f, 0}, {0.1f, 3, 4.4f});
+  physics_test::Box(world, "cab", {0, 1.75f, 3.2f}, {2.4f, 3.5f, 2});
+  a.transform().SetEulerAngles({0, -90, 0});
+  world.Step(0.02f);
+  for (const bool handed_over : {false, true}) {
+    SCOPED_TRACE(handed_over ? "moved over from another target" : "first target");
+    rig->SetMainTarget(handed_over ? &b : &a);
+    if (handed_over) {
+      Run(1);
+      rig->SetMainTarget(&a);
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+      world.Step(0.02f);
+      const Vec3 at = camera.transform().position();
+      const bool in_bed =
+          std::abs(at.x) < 1.2f && at.y < 3 && at.y > -0.2f && at.z < 4.2f && at.z > -2.2f;
+      ASSERT_FALSE(in_bed) << "frame " << frame << " at " << at.x << ", " << at.y << ", " << at.z;
+      ASSERT_TRUE(Physics::Get(world).OverlapSphere(at, 0.1f).empty()) << "frame " << frame;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ark
