@@ -26,9 +26,9 @@ NavMeshPath& RouteOf(DrawMapPath& drawer) {
   return agent ? agent->path : drawer.path;
 }
 
-// The road route from `from` to `to`. A target off the road (a parking place, a yard) is
-// reached by the road to its nearest road point, then a last straight leg.
-void RouteOverRoad(Navigation& navigation, Vec3 from, Vec3 to, int mask, NavMeshPath& route) {
+// The route from `from` to `to` over the `mask` areas. A target off them (a parking place, a
+// yard) is reached by the route to their nearest point, then a last straight leg.
+void RouteOver(Navigation& navigation, Vec3 from, Vec3 to, int mask, NavMeshPath& route) {
   if (navigation.CalculatePath(from, to, mask, route)) return;
   NavMeshHit road_end;
   if (!navigation.SamplePosition(to, kTargetReach, mask, road_end)) return;
@@ -60,11 +60,15 @@ void DrawMapPath::Update() {
   counter = 0;
   RoadArea = RoadMask();
   Navigation& navigation = Navigation::Get(world());
-  const Vec3 from = transform().position();
+  const GameObject* steered = player.get();
+  const bool walking = steered && steered != &gameObject();
+  const Vec3 from = (walking ? steered : &gameObject())->transform().position();
   NavMeshPath& route = RouteOf(*this);
-  const bool on_road = navigation.SamplePosition(from, kRoadSampleDistance, RoadArea, hit);
-  if (on_road) RouteOverRoad(navigation, from, target->transform().position(), RoadArea, route);
-  if (!on_road || route.corners.empty()) {
+  // On foot the route crosses any area an animal may walk; a vehicle keeps to the road.
+  const int mask = walking ? kAllAreas : RoadArea;
+  const bool on_mesh = navigation.SamplePosition(from, kRoadSampleDistance, mask, hit);
+  if (on_mesh) RouteOver(navigation, from, target->transform().position(), mask, route);
+  if (!on_mesh || route.corners.empty()) {
     // Off the road, or no route this time: the last route found stays on the map.
     const auto count = static_cast<std::size_t>(std::max(totalPositions, 0));
     Draw(line, {aa.begin(), aa.begin() + std::min(count, aa.size())});
@@ -93,8 +97,8 @@ void DrawMapPath::SetDestinationAtFirst(Transform& from) {
   // The mask is taken here too, so a route asked for before the first update follows the road.
   RoadArea = RoadMask();
   NavMeshPath& route = RouteOf(*this);
-  RouteOverRoad(Navigation::Get(world()), from.position(), target->transform().position(), RoadArea,
-                route);
+  RouteOver(Navigation::Get(world()), from.position(), target->transform().position(), RoadArea,
+            route);
   Draw(line, route.corners);
 }
 
@@ -102,6 +106,7 @@ ARK_REGISTER_COMPONENT(DrawMapPath, {
   t.Field("Target", &DrawMapPath::Target);
   t.Field("line", &DrawMapPath::line);
   t.Field("agent", &DrawMapPath::agent);
+  t.Field("player", &DrawMapPath::player);
   t.Field("RoadArea", &DrawMapPath::RoadArea);
   t.Field("aa", &DrawMapPath::aa);
   t.Field("totalPositions", &DrawMapPath::totalPositions);
@@ -109,6 +114,7 @@ ARK_REGISTER_COMPONENT(DrawMapPath, {
   t.Field("waitTime", &DrawMapPath::waitTime);
   t.Field("counter", &DrawMapPath::counter);
   t.Op("ResetTarget", &DrawMapPath::ResetTarget);
+  t.Op("SetPlayer", &DrawMapPath::SetPlayer);
 })
 
 }  // namespace ark

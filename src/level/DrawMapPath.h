@@ -14,13 +14,15 @@ class Transform;
 
 /// A vehicle's route line on the minimap: the road route from the vehicle to `Target`,
 /// recomputed every (`waitTime` + 1) frames; off the road, or when no route is found, the last
-/// route is drawn again, so the line never vanishes from the map.
+/// route is drawn again, so the line never vanishes from the map. While the player steers
+/// something else (an animal on foot) the route leads from that over the walkable areas.
 class DrawMapPath : public Component {
  public:
   NavMeshPath path;
   Handle<GameObject> Target;  ///< where the route leads
   Handle<LineRenderer> line;  ///< taken from LevelManager::instace->Line at start
   Handle<NavMeshAgent> agent;
+  Handle<GameObject> player;  ///< what the player steers; empty: the vehicle itself
   NavMeshHit hit;
   int RoadArea = 0;  ///< mask of the "Road" area
   std::vector<Vec3> aa;
@@ -36,6 +38,7 @@ class DrawMapPath : public Component {
   void Update() override;
   void OnDestroy() override;
 
+  void SetPlayer(GameObject* steered) { player = steered; }
   /// Points `Target` at the drawer itself: the route shrinks to nothing.
   void ResetTarget();
   /// Computes the route from `from` to `Target` once and draws it.

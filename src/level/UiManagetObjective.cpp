@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "level/Checkpoint.h"
+#include "level/DrawMapPath.h"
 #include "level/GuidanceMarker.h"
 #include "level/LevelManager.h"
 #include "level/LevelProperties.h"
@@ -211,6 +212,8 @@ void UiManagetObjective::PointMinimapAt(GameObject* steered) {
   const LevelManager* level = LevelManager::instace;
   MapCanvasController* minimap = level ? level->canvasController.get() : nullptr;
   if (minimap && steered) minimap->SetPlayer(steered);
+  if (DrawMapPath* route = level ? level->mapPath.get() : nullptr; route && steered)
+    route->SetPlayer(steered);
   // Traffic follows and despawns around whatever the player steers.
   if (AIContoller* traffic = AIContoller::manager; traffic && steered) traffic->SetPlayer(steered);
 }

@@ -126,6 +126,30 @@ TEST_F(DrawMapPathTest, OffTheRoadOrWithoutARouteTheLastRouteIsKept) {
   EXPECT_EQ(line.positions, first);
 }
 
+TEST_F(DrawMapPathTest, OnFootTheRouteLeadsFromTheAnimalOverTheGrass) {
+  GameObject& cow = world.CreateObject("Cow");
+  cow.transform().SetPosition({20, 0, -15});
+  target.transform().SetPosition({15, 0, 5});  // on the grass, like the animal
+  DrawMapPath& drawer = AddDrawer();
+  drawer.SetPlayer(&cow);
+  Frames(3);
+  ASSERT_GE(line.positionCount(), 2);
+  EXPECT_LT(glm::distance(line.positions.front(), cow.transform().position()), kGridSlack);
+  EXPECT_LT(glm::distance(line.positions.back(), target.transform().position()), kGridSlack);
+  float length = 0;
+  for (int i = 1; i < line.positionCount(); ++i)
+    length += glm::distance(line.positions[i - 1], line.positions[i]);
+  EXPECT_LT(length, 1.1f * glm::distance(cow.transform().position(), target.transform().position()))
+      << "straight across the grass, not round by the road";
+
+  drawer.SetPlayer(&vehicle);  // back at the wheel: the road route from the vehicle
+  Frames(3);
+  ASSERT_GE(line.positionCount(), 3);
+  EXPECT_EQ(line.positions.back(), target.transform().position());
+  const std::vector<Vec3> on_road(line.positions.begin(), line.positions.end() - 1);
+  ExpectRouteOnRoads(on_road, vehicle.transform().position(), on_road.back());
+}
+
 TEST_F(DrawMapPathTest, TheAgentsPathReceivesTheRouteWhenThereIsAnAgent) {
   for (const bool with_agent : {true, false}) {
     SCOPED_TRACE(with_agent ? "with agent" : "without agent");
