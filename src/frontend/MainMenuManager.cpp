@@ -58,6 +58,7 @@ void MainMenuManager::ApplyStoredSettings() {
     LogError("the stored graphics quality " + std::to_string(quality) + " (key \"" +
              PrefsManager::gameQuality + "\") is none of 1, 3, 6; it is applied and no mark shows");
   SetGraphicQuality(quality);
+  SetMinimapNorthUp(PrefsManager::GetMinimapNorthUp());
   const int controls = PrefsManager::GetControlls();
   if (controls < 0 || controls > 2)
     LogError("the stored control scheme " + std::to_string(controls) + " (key \"" +
@@ -91,6 +92,14 @@ void MainMenuManager::SetControlls(int value) {
   ShowMarks(value, 0, 1, 2, arrow, stering, tild);
   isStart = false;
   PrefsManager::SetControlls(value);
+}
+
+void MainMenuManager::SetMinimapNorthUp(int value) {
+  // The minimap reads any value but 0 as north up.
+  Show(turningMark, "turningMark", value == 0);
+  Show(northUpMark, "northUpMark", value != 0);
+  PrefsManager::SetMinimapNorthUp(value);
+  if (!isStart) PlayClick(*this);
 }
 
 void MainMenuManager::ShowMarks(int value, int first, int second, int third,
@@ -295,12 +304,15 @@ ARK_REGISTER_COMPONENT(MainMenuManager, {
   t.Field("arrow", &MainMenuManager::arrow);
   t.Field("stering", &MainMenuManager::stering);
   t.Field("tild", &MainMenuManager::tild);
+  t.Field("turningMark", &MainMenuManager::turningMark);
+  t.Field("northUpMark", &MainMenuManager::northUpMark);
   t.Field("ModeSelection", &MainMenuManager::ModeSelection);
   t.Field("isStart", &MainMenuManager::isStart);
   t.Op("ShowSettingsPanel", &MainMenuManager::ShowSettingsPanel);
   t.Op("BackfromSettingPannel", &MainMenuManager::BackfromSettingPannel);
   t.Op("SetGraphicQuality", &MainMenuManager::SetGraphicQuality);
   t.Op("SetControlls", &MainMenuManager::SetControlls);
+  t.Op("SetMinimapNorthUp", &MainMenuManager::SetMinimapNorthUp);
   t.Op("SettingVolume", &MainMenuManager::SettingVolume);
   t.Op("MuteEvent", &MainMenuManager::MuteEvent);
   t.Op("UnMuteEvent", &MainMenuManager::UnMuteEvent);

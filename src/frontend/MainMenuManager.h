@@ -28,6 +28,8 @@ class MainMenuManager : public Component {
   Handle<GameObject> arrow;
   Handle<GameObject> stering;
   Handle<GameObject> tild;
+  Handle<GameObject> turningMark;    ///< the minimap turns with what the player steers
+  Handle<GameObject> northUpMark;    ///< the minimap keeps north up
   Handle<GameObject> ModeSelection;  ///< free or challenge
   bool isStart = false;  ///< true while the stored settings are applied at start: no clicks
 
@@ -41,6 +43,8 @@ class MainMenuManager : public Component {
   void BackfromSettingPannel();
   void SetGraphicQuality(int value);
   void SetControlls(int value);
+  /// 1 keeps the minimap north up, 0 turns it with what the player steers.
+  void SetMinimapNorthUp(int value);
   void SettingVolume();
   void MuteEvent();
   void UnMuteEvent();

@@ -120,6 +120,12 @@ int PrefsManager::GetControlls() {
 void PrefsManager::SetControlls(int controls) {
   PlayerPrefs::SetInt(controlls, controls);
 }
+int PrefsManager::GetMinimapNorthUp() {
+  return PlayerPrefs::GetInt(minimapNorthUp, 0);
+}
+void PrefsManager::SetMinimapNorthUp(int north_up) {
+  PlayerPrefs::SetInt(minimapNorthUp, north_up);
+}
 float PrefsManager::GetSound() {
   return PlayerPrefs::GetFloat(Sounds, 1.0f);
 }

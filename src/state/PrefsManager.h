@@ -28,6 +28,7 @@ class PrefsManager {
   static constexpr const char* ComeForModeSelection = "ComeForModeSelection";
   static constexpr const char* gameQuality = "Quality";
   static constexpr const char* controlls = "Controls";
+  static constexpr const char* minimapNorthUp = "MinimapNorthUp";
   static constexpr const char* Sounds = "sounds";
   static constexpr const char* PrivacyPolicy = "policy";
 
@@ -91,6 +92,9 @@ class PrefsManager {
   /// Driving controls: 0 arrow buttons, 1 steering wheel, 2 tilt, 3 joystick.
   static int GetControlls();
   static void SetControlls(int controls);
+  /// The minimap: 0 turns with what the player steers, 1 keeps north up; 0 when never written.
+  static int GetMinimapNorthUp();
+  static void SetMinimapNorthUp(int north_up);
   /// Master volume, 0 to 1.
   static float GetSound();
   static void SetSound(float volume);

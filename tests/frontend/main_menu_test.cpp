@@ -92,6 +92,27 @@ TEST_F(MainMenuTest, SettingsApplyAtOnceAndSurviveARelaunch) {
   EXPECT_NEAR(AudioListener::volume(), 0.9f, 1e-5);
 }
 
+TEST_F(MainMenuTest, TheMinimapNorthUpToggleIsStoredAndShownAfterARelaunch) {
+  Agree();
+  OpenMenu();
+  const auto marks = [&] {
+    return std::string(At("MenuCanvas/Settings/MinimapTurning/Mark").activeSelf() ? "x" : ".") +
+           (At("MenuCanvas/Settings/MinimapNorthUp/Mark").activeSelf() ? "x" : ".");
+  };
+  EXPECT_EQ(marks(), "x.") << "the map turns until the player asks otherwise";
+  ASSERT_TRUE(Press("MenuCanvas/Buttons/Settings"));
+  ASSERT_TRUE(Press("MenuCanvas/Settings/MinimapNorthUp"));
+  EXPECT_EQ(PlayerPrefs::GetInt("MinimapNorthUp"), 1);  // the key the minimap reads
+  EXPECT_EQ(marks(), ".x");
+  Relaunch();
+  OpenMenu();
+  EXPECT_EQ(marks(), ".x");
+  ASSERT_TRUE(Press("MenuCanvas/Buttons/Settings"));
+  ASSERT_TRUE(Press("MenuCanvas/Settings/MinimapTurning"));
+  EXPECT_EQ(PlayerPrefs::GetInt("MinimapNorthUp", 1), 0);
+  EXPECT_EQ(marks(), "x.");
+}
+
 TEST_F(MainMenuTest, MuteSilencesEveryLaterSceneAndTheNextLaunchUntilTheVolumeMoves) {
   Agree();
   OpenMenu();

@@ -72,11 +72,14 @@ def environments():
         close_button("#modes", (0, -230))], ident="modes")
 
 
-def option_row(title, y, options, op, marks):
+def option_row(title, y, options, op, marks, width=270):
+    """A title and a button per option, from the same left edge whatever their width."""
     row = [label(f"{title}Title", centred((-560, y), (300, 100)), title, 44, bold=True,
                  alignment="MiddleLeft")]
     for i, ((caption, value), ident) in enumerate(zip(options, marks)):
-        row.append(plain_button(f"{title}{caption}", centred((-240 + 300 * i, y), (270, 100)),
+        name = f"{title}{caption.title().replace(' ', '')}"
+        row.append(plain_button(name, centred((-375 + width // 2 + (width + 30) * i, y),
+                                              (width, 100)),
                                 [menu_bind(op, value)], GREY,
                                 [label("Label", stretch(), caption.upper(), 38, bold=True),
                                  mark(ident, False)]))
@@ -113,14 +116,16 @@ def volume_row(y):
 
 
 def settings():
-    step, volume = volume_row(-130)
-    children = option_row("Quality", 150, [("Low", 1), ("Medium", 3), ("High", 6)],
+    step, volume = volume_row(-170)
+    children = option_row("Quality", 230, [("Low", 1), ("Medium", 3), ("High", 6)],
                           "SetGraphicQuality", ["lMark", "mMark", "hMark"])
-    children += option_row("Controls", 10, [("Arrows", 0), ("Wheel", 1), ("Tilt", 2)],
+    children += option_row("Controls", 100, [("Arrows", 0), ("Wheel", 1), ("Tilt", 2)],
                            "SetControlls", ["arrowMark", "wheelMark", "tiltMark"])
+    children += option_row("Minimap", -30, [("Turning", 0), ("North up", 1)],
+                           "SetMinimapNorthUp", ["turningMark", "northUpMark"], width=420)
     children += volume
-    children.append(close_button(MENU, (0, -270), "DONE", op="BackfromSettingPannel"))
-    panel = card_panel("Settings", (1440, 740), "SETTINGS", children, ident="settings",
+    children.append(close_button(MENU, (0, -320), "DONE", op="BackfromSettingPannel"))
+    panel = card_panel("Settings", (1440, 880), "SETTINGS", children, ident="settings",
                        back=[menu_bind("BackfromSettingPannel")], components=step)
     return panel
 
@@ -160,4 +165,5 @@ def main_menu_manager():
         "settingPannel": "#settings", "Modes": "#modes", "rewarded": "#rewarded",
         "volume_value": "#volume", "CoinText": "#menuCoins", "lMark": "#lMark",
         "MMark": "#mMark", "HMark": "#hMark", "arrow": "#arrowMark", "stering": "#wheelMark",
-        "tild": "#tiltMark", "ModeSelection": "#modeSelection"}}
+        "tild": "#tiltMark", "turningMark": "#turningMark", "northUpMark": "#northUpMark",
+        "ModeSelection": "#modeSelection"}}
