@@ -20,6 +20,7 @@
 #include "platform/ad_sdk.h"
 #include "platform/analytics.h"
 #include "platform/log.h"
+#include "support/headless_gameplay.h"
 
 namespace ark {
 namespace {
@@ -46,13 +47,7 @@ class FreshDataDir {
 };
 
 Options LoadOptions(int level, const std::string& data_dir) {
-  Options options;
-  options.headless = true;
-  options.scene = "GamePlay";
-  options.data_dir = data_dir;
-  options.content_dir = ARK_CONTENT_DIR;
-  options.frame_time = 1.0f / 60;
-  options.seed = 7;
+  Options options = HeadlessGameplay(data_dir, 1.0f / 60, 7);
   options.choice.level = level;
   options.choice.vehicle = kVehicle;
   return options;

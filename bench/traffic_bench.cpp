@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/traffic.h"
 #include "scratch_dir.h"
+#include "support/headless_gameplay.h"
 #include "traffic/CreateAI.h"
 #include "traffic/traffic_test_scene.h"
 
@@ -29,13 +30,7 @@ constexpr int kTraffic = 8;  // vehicles, and as many pedestrians
 constexpr int kNodesInRange = 200;
 
 Options LevelOne(const std::filesystem::path& data_dir) {
-  Options options;
-  options.headless = true;
-  options.scene = "GamePlay";
-  options.data_dir = data_dir.string();
-  options.content_dir = ARK_CONTENT_DIR;
-  options.frame_time = kFrameTime;
-  options.seed = 7;
+  Options options = HeadlessGameplay(data_dir.string(), kFrameTime, 7);
   options.choice.level = 1;
   options.choice.vehicle = 1;
   return options;

@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/traffic.h"
 #include "platform/world.h"
+#include "support/headless_gameplay.h"
 #include "support/temp_dir.h"
 #include "traffic/CreateAI.h"
 
@@ -89,13 +90,7 @@ class Tourist {
 
 TEST(TrafficSoakTest, TenMinutesOfFreeRoamStayOnTheRoadsAndCountRight) {
   TempDir dir;
-  Options options;
-  options.headless = true;
-  options.scene = "GamePlay";
-  options.data_dir = (dir.path() / "data").string();
-  options.content_dir = ARK_CONTENT_DIR;
-  options.frame_time = kFrameTime;
-  options.seed = 11;
+  Options options = HeadlessGameplay((dir.path() / "data").string(), kFrameTime, 11);
   options.choice.free_roam = true;
   options.choice.vehicle = 0;
   const LogLevel level = Log::Level();

@@ -14,6 +14,7 @@
 #include "platform/physics.h"
 #include "platform/traffic.h"
 #include "platform/world.h"
+#include "support/headless_gameplay.h"
 #include "support/temp_dir.h"
 #include "traffic/CreateAI.h"
 
@@ -41,13 +42,7 @@ class WorldTrafficTest : public testing::TestWithParam<WorldCase> {};
 TEST_P(WorldTrafficTest, RoadGraphIsWholeAndTrafficDrivesOnIt) {
   const WorldCase& c = GetParam();
   TempDir dir;
-  Options options;
-  options.headless = true;
-  options.scene = "GamePlay";
-  options.data_dir = (dir.path() / "data").string();
-  options.content_dir = ARK_CONTENT_DIR;
-  options.frame_time = kFrameTime;
-  options.seed = 5;
+  Options options = HeadlessGameplay((dir.path() / "data").string(), kFrameTime, 5);
   options.choice.level = c.level;
   options.choice.vehicle = 0;
   const LogLevel level = Log::Level();
