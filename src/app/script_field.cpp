@@ -110,9 +110,10 @@ FieldReading CompareField(const FieldInfo& field, Component& component, const st
     }
     case FieldKind::Asset:
     case FieldKind::Binding:
+    case FieldKind::Record:
       break;
   }
-  return {false, "a field of a kind expect-field cannot read (an asset or a binding)"};
+  return {false, "a field of a kind expect-field cannot read (an asset, a binding or a record)"};
 }
 
 }  // namespace ark

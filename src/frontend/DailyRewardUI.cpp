@@ -33,6 +33,7 @@ ARK_REGISTER_COMPONENT(DailyRewardUI, {
   t.Field("colorClaim", &DailyRewardUI::colorClaim);
   t.Field("colorUnclaimed", &DailyRewardUI::colorUnclaimed);
   t.Field("day", &DailyRewardUI::day);
+  t.Field("reward", &DailyRewardUI::reward);
   t.Enum("state", &DailyRewardUI::state,
          {"UNCLAIMED_AVAILABLE", "UNCLAIMED_UNAVAILABLE", "CLAIMED"});
   t.Op("Initialize", &DailyRewardUI::Initialize);

@@ -134,6 +134,7 @@ std::optional<DateTime> DailyRewards::StoredClaimTime(const std::string& text) {
 
 ARK_REGISTER_COMPONENT(DailyRewards, {
   t.Base<DailyRewardsCore>();
+  t.Field("rewards", &DailyRewards::rewards);
   t.Field("availableReward", &DailyRewards::availableReward);
   t.Field("lastReward", &DailyRewards::lastReward);
   t.Field("keepOpen", &DailyRewards::keepOpen);

@@ -1,6 +1,5 @@
 #include "frontend/DogSelectionManager.h"
 
-#include <sstream>
 #include <string>
 
 #include "frontend/menu_actions.h"
@@ -15,22 +14,6 @@
 #include "state/Wallet.h"
 
 namespace ark {
-
-// A vehicle's ratings are written in scene files as one text of percentages, "80 45 60".
-template <>
-struct AssetTraits<Specification> {
-  static bool Assign(Specification& field, const std::string& name, std::string& error) {
-    std::istringstream in(name);
-    std::vector<int> values;
-    for (int value = 0; in >> value;) values.push_back(value);
-    if (!in.eof()) {
-      error = "\"" + name + "\" is not a list of whole percentages";
-      return false;
-    }
-    field.Values = std::move(values);
-    return true;
-  }
-};
 
 DogSelectionManager* DogSelectionManager::instance = nullptr;
 

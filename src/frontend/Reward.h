@@ -12,4 +12,16 @@ struct Reward {
   std::string successMessage;  ///< shown when the prize is claimed
 };
 
+template <class R>
+struct RecordTraits;
+template <class R>
+class RecordBuilder;
+
+/// Prizes are written in scene files as {"unit": ..., "reward": ..., "sprite": ...,
+/// "successMessage": ...}.
+template <>
+struct RecordTraits<Reward> {
+  static void Describe(RecordBuilder<Reward>& r);
+};
+
 }  // namespace ark

@@ -7,6 +7,12 @@
 //     t.Field("angle_y", &Rotate::angle_y);
 //     t.Op("Spin", &Rotate::Spin);
 //   })
+//
+// A plain struct held in a field (a record, or a list of records) names its members once:
+//
+//   template <> struct RecordTraits<Prize> {
+//     static void Describe(RecordBuilder<Prize>& r) { r.Field("amount", &Prize::amount); }
+//   };
 
 #include <functional>
 #include <memory>
@@ -34,7 +40,8 @@ enum class FieldKind {
   ObjectRef,
   ComponentRef,
   Asset,
-  Binding
+  Binding,
+  Record
 };
 
 /// Assets (clips, sprites, ...) are named in scene files; an asset type says how a name is
@@ -42,6 +49,12 @@ enum class FieldKind {
 /// `static bool Assign(T& field, const std::string& name, std::string& error);`
 template <class T>
 struct AssetTraits;
+
+/// Records (plain structs with values of their own) are written in scene files as an object of
+/// their members; a record type lists its members by specialising this template with
+/// `static void Describe(RecordBuilder<R>& r);`
+template <class R>
+struct RecordTraits;
 
 struct TypeInfo;
 
@@ -53,6 +66,7 @@ struct FieldInfo {
   std::function<bool(const Component&)> is_target;  // ComponentRef: type test
   std::vector<std::string> enum_names;              // Enum: names by value 0, 1, ...
   std::function<void*(Component&)> address;         // the field, or its vector when `list`
+  std::function<void*(void*)> member_address;       // a record's member: it inside the record
   std::function<void(void*, int)> set_enum;         // Enum only
   std::function<int(const void*)> get_enum;         // Enum only
   /// Asset only: sets the field (or, for a list, the whole list) from asset names; false with
@@ -63,6 +77,11 @@ struct FieldInfo {
   std::function<void(void*, const std::vector<Component*>&)> set_components;
   /// ComponentRef, not a list: the referenced component, or nullptr.
   std::function<Component*(const void*)> get_component;
+  /// Record only: its members, each found in a record by `member_address`.
+  std::vector<FieldInfo> members;
+  /// Record only: the addresses of the records to set: for a list, `count` new default
+  /// records replacing the old ones; else the field itself, whose unwritten members stay.
+  std::function<std::vector<void*>(void*, std::size_t)> prepare_records;
 };
 
 enum class ArgKind { None, Bool, Int, Float, String, Object };
@@ -137,6 +156,14 @@ struct IsVector<std::vector<T>> : std::true_type {
   using Element = T;
 };
 template <class T>
+struct ListElement {
+  using type = T;
+};
+template <class T>
+struct ListElement<std::vector<T>> {
+  using type = T;
+};
+template <class T>
 struct IsHandle : std::false_type {};
 template <class T>
 struct IsHandle<Handle<T>> : std::true_type {
@@ -146,6 +173,10 @@ template <class T, class = void>
 struct IsAsset : std::false_type {};
 template <class T>
 struct IsAsset<T, std::void_t<decltype(AssetTraits<T>::Assign)>> : std::true_type {};
+template <class T, class = void>
+struct IsRecord : std::false_type {};
+template <class T>
+struct IsRecord<T, std::void_t<decltype(RecordTraits<T>::Describe)>> : std::true_type {};
 
 template <class A>
 constexpr ArgKind ArgKindOf() {
@@ -183,7 +214,121 @@ A ArgValue(const OpArg& arg) {
 
 void StartTask(Component& component, Task task);
 
+template <class R>
+void DescribeRecord(FieldInfo& field);
+
+template <class V>
+void DescribeValue(FieldInfo& field) {
+  if constexpr (std::is_same_v<V, bool>)
+    field.kind = FieldKind::Bool;
+  else if constexpr (std::is_same_v<V, int>)
+    field.kind = FieldKind::Int;
+  else if constexpr (std::is_same_v<V, float>)
+    field.kind = FieldKind::Float;
+  else if constexpr (std::is_same_v<V, std::string>)
+    field.kind = FieldKind::String;
+  else if constexpr (std::is_same_v<V, Vec2>)
+    field.kind = FieldKind::Vec2;
+  else if constexpr (std::is_same_v<V, Vec3>)
+    field.kind = FieldKind::Vec3;
+  else if constexpr (std::is_same_v<V, Color>)
+    field.kind = FieldKind::Color;
+  else if constexpr (std::is_same_v<V, Handle<GameObject>>)
+    field.kind = FieldKind::ObjectRef;
+  else if constexpr (std::is_same_v<V, OperationBinding>)
+    field.kind = FieldKind::Binding;
+  else if constexpr (IsHandle<V>::value) {
+    using Target = typename IsHandle<V>::Target;
+    static_assert(std::is_base_of_v<Component, Target>);
+    field.kind = FieldKind::ComponentRef;
+    field.component_type = typeid(Target);
+    field.is_target = [](const Component& c) { return dynamic_cast<const Target*>(&c) != nullptr; };
+    field.set_components = [list = field.list](void* p, const std::vector<Component*>& targets) {
+      auto handle = [](Component* c) { return Handle<Target>(dynamic_cast<Target*>(c)); };
+      if (!list) {
+        *static_cast<Handle<Target>*>(p) =
+            targets.empty() ? Handle<Target>() : handle(targets.front());
+        return;
+      }
+      auto& handles = *static_cast<std::vector<Handle<Target>>*>(p);
+      handles.clear();
+      for (Component* c : targets) handles.push_back(handle(c));
+    };
+    if (!field.list)
+      field.get_component = [](const void* p) -> Component* {
+        return static_cast<const Handle<Target>*>(p)->get();
+      };
+  } else if constexpr (IsAsset<V>::value) {
+    field.kind = FieldKind::Asset;
+    field.assign_assets = [list = field.list](void* p, const std::vector<std::string>& names,
+                                              std::string& error) {
+      if (!list)
+        return !names.empty() && AssetTraits<V>::Assign(*static_cast<V*>(p), names.front(), error);
+      std::vector<V> assets(names.size());
+      for (std::size_t i = 0; i < names.size(); ++i)
+        if (!AssetTraits<V>::Assign(assets[i], names[i], error)) return false;
+      *static_cast<std::vector<V>*>(p) = std::move(assets);
+      return true;
+    };
+  } else if constexpr (IsRecord<V>::value) {
+    DescribeRecord<V>(field);
+  } else {
+    static_assert(sizeof(V) == 0, "unsupported field type");
+  }
+}
+
 }  // namespace registry_detail
+
+/// Names the members of record type R (see RecordTraits).
+template <class R>
+class RecordBuilder {
+ public:
+  explicit RecordBuilder(std::vector<FieldInfo>& members) : members_(members) {}
+
+  template <class V>
+  void Field(std::string name, V R::*member) {
+    FieldInfo field;
+    field.name = std::move(name);
+    field.member_address = [member](void* record) -> void* {
+      return &(static_cast<R*>(record)->*member);
+    };
+    using Value = typename registry_detail::ListElement<V>::type;
+    static_assert(IsPlainMember<Value>(),
+                  "a record's members are numbers, texts, vectors, colours or lists of them");
+    field.list = registry_detail::IsVector<V>::value;
+    registry_detail::DescribeValue<Value>(field);
+    members_.push_back(std::move(field));
+  }
+
+ private:
+  // Members are read and set before any object exists, so they hold values of their own:
+  // no references, bindings, assets or records.
+  template <class V>
+  static constexpr bool IsPlainMember() {
+    return !std::is_same_v<V, OperationBinding> && !registry_detail::IsHandle<V>::value &&
+           !registry_detail::IsAsset<V>::value && !registry_detail::IsRecord<V>::value;
+  }
+
+  std::vector<FieldInfo>& members_;
+};
+
+template <class R>
+void registry_detail::DescribeRecord(FieldInfo& field) {
+  field.kind = FieldKind::Record;
+  RecordBuilder<R> builder(field.members);
+  RecordTraits<R>::Describe(builder);
+  field.prepare_records = [list = field.list](void* p, std::size_t count) {
+    std::vector<void*> records;
+    if (!list) {
+      records.push_back(p);
+      return records;
+    }
+    auto& values = *static_cast<std::vector<R>*>(p);
+    values.assign(count, R{});
+    for (R& record : values) records.push_back(&record);
+    return records;
+  };
+}
 
 template <class T>
 class TypeBuilder {
@@ -204,9 +349,9 @@ class TypeBuilder {
     field.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
     if constexpr (registry_detail::IsVector<V>::value) {
       field.list = true;
-      Describe<typename registry_detail::IsVector<V>::Element>(field);
+      registry_detail::DescribeValue<typename registry_detail::IsVector<V>::Element>(field);
     } else {
-      Describe<V>(field);
+      registry_detail::DescribeValue<V>(field);
     }
     info_.fields.push_back(std::move(field));
   }
@@ -251,67 +396,6 @@ class TypeBuilder {
 
   void AddOp(std::string name, ArgKind arg, std::function<void(Component&, const OpArg&)> call) {
     info_.operations.push_back({std::move(name), arg, std::move(call)});
-  }
-
-  template <class V>
-  static void Describe(FieldInfo& field) {
-    if constexpr (std::is_same_v<V, bool>)
-      field.kind = FieldKind::Bool;
-    else if constexpr (std::is_same_v<V, int>)
-      field.kind = FieldKind::Int;
-    else if constexpr (std::is_same_v<V, float>)
-      field.kind = FieldKind::Float;
-    else if constexpr (std::is_same_v<V, std::string>)
-      field.kind = FieldKind::String;
-    else if constexpr (std::is_same_v<V, Vec2>)
-      field.kind = FieldKind::Vec2;
-    else if constexpr (std::is_same_v<V, Vec3>)
-      field.kind = FieldKind::Vec3;
-    else if constexpr (std::is_same_v<V, Color>)
-      field.kind = FieldKind::Color;
-    else if constexpr (std::is_same_v<V, Handle<GameObject>>)
-      field.kind = FieldKind::ObjectRef;
-    else if constexpr (std::is_same_v<V, OperationBinding>)
-      field.kind = FieldKind::Binding;
-    else if constexpr (registry_detail::IsHandle<V>::value) {
-      using Target = typename registry_detail::IsHandle<V>::Target;
-      static_assert(std::is_base_of_v<Component, Target>);
-      field.kind = FieldKind::ComponentRef;
-      field.component_type = typeid(Target);
-      field.is_target = [](const Component& c) {
-        return dynamic_cast<const Target*>(&c) != nullptr;
-      };
-      field.set_components = [list = field.list](void* p, const std::vector<Component*>& targets) {
-        auto handle = [](Component* c) { return Handle<Target>(dynamic_cast<Target*>(c)); };
-        if (!list) {
-          *static_cast<Handle<Target>*>(p) =
-              targets.empty() ? Handle<Target>() : handle(targets.front());
-          return;
-        }
-        auto& handles = *static_cast<std::vector<Handle<Target>>*>(p);
-        handles.clear();
-        for (Component* c : targets) handles.push_back(handle(c));
-      };
-      if (!field.list)
-        field.get_component = [](const void* p) -> Component* {
-          return static_cast<const Handle<Target>*>(p)->get();
-        };
-    } else if constexpr (registry_detail::IsAsset<V>::value) {
-      field.kind = FieldKind::Asset;
-      field.assign_assets = [list = field.list](void* p, const std::vector<std::string>& names,
-                                                std::string& error) {
-        if (!list)
-          return !names.empty() &&
-                 AssetTraits<V>::Assign(*static_cast<V*>(p), names.front(), error);
-        std::vector<V> assets(names.size());
-        for (std::size_t i = 0; i < names.size(); ++i)
-          if (!AssetTraits<V>::Assign(assets[i], names[i], error)) return false;
-        *static_cast<std::vector<V>*>(p) = std::move(assets);
-        return true;
-      };
-    } else {
-      static_assert(sizeof(V) == 0, "unsupported field type");
-    }
   }
 
   TypeInfo& info_;

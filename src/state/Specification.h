@@ -9,4 +9,15 @@ struct Specification {
   std::vector<int> Values;
 };
 
+template <class R>
+struct RecordTraits;
+template <class R>
+class RecordBuilder;
+
+/// Written in scene files as {"Values": [80, 45, 60]}.
+template <>
+struct RecordTraits<Specification> {
+  static void Describe(RecordBuilder<Specification>& r);
+};
+
 }  // namespace ark

@@ -153,7 +153,7 @@ def selection_canvas(entries):
 
 def dog_selection_manager(entries, desert):
     return {"type": "DogSelectionManager", "fields": {
-        "SpecificationValue": [" ".join(str(v) for v in e["ratings"]) for e in entries],
+        "SpecificationValue": [{"Values": list(e["ratings"])} for e in entries],
         "sp_bar": [f"#bar{i}" for i in range(len(RATINGS))],
         "Prices": [e["price"] for e in entries],
         "selectedDogArray": [f"#model{n}" for n in range(len(entries))],

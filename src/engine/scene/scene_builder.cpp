@@ -33,10 +33,20 @@ std::string FieldName(const SceneComponent& component, const SceneField& field, 
   return field.info->list ? Concat(name, "[", std::to_string(i), "]") : name;
 }
 
-// Sets every field that needs no object of the world; false with `problem` for an asset that
-// cannot be taken.
-bool SetPlainField(const SceneField& field, Component& component, std::string& problem) {
-  void* address = field.info->address(component);
+bool SetPlainValue(const SceneField& field, void* address, std::string& problem);
+
+// Fills the records of a record field from their written members.
+bool SetRecords(const SceneField& field, void* address, std::string& problem) {
+  const std::vector<void*> records = field.info->prepare_records(address, field.values.size());
+  for (std::size_t i = 0; i < records.size(); ++i)
+    for (const SceneField& member : std::get<SceneRecord>(field.values[i]).members)
+      if (!SetPlainValue(member, member.info->member_address(records[i]), problem)) return false;
+  return true;
+}
+
+// Sets a field at `address` that needs no object of the world; false with `problem` for an
+// asset that cannot be taken.
+bool SetPlainValue(const SceneField& field, void* address, std::string& problem) {
   switch (field.info->kind) {
     case FieldKind::Bool:
       AssignPlain<bool>(address, field);
@@ -67,6 +77,8 @@ bool SetPlainField(const SceneField& field, Component& component, std::string& p
       for (const SceneValue& value : field.values) names.push_back(std::get<std::string>(value));
       return field.info->assign_assets(address, names, problem);
     }
+    case FieldKind::Record:
+      return SetRecords(field, address, problem);
     case FieldKind::ObjectRef:
     case FieldKind::ComponentRef:
     case FieldKind::Binding:
@@ -86,7 +98,7 @@ bool SceneBuilder::Prepare(std::string& error) {
       std::unique_ptr<Component> component = described.type->create();
       for (const SceneField& field : described.fields) {
         std::string problem;
-        if (SetPlainField(field, *component, problem)) continue;
+        if (SetPlainValue(field, field.info->address(*component), problem)) continue;
         error = SceneFileError(scene_.file, ObjectPath(scene_, static_cast<int>(i)),
                                FieldName(described, field, 0), problem)
                     .text();

@@ -32,9 +32,16 @@ struct SceneBinding {
   SceneArg arg;
 };
 
+struct SceneField;
+
+/// A record's written members, each a field of the record's member list.
+struct SceneRecord {
+  std::vector<SceneField> members;
+};
+
 /// One value of a field: enums are held as their number, assets as their name.
-using SceneValue =
-    std::variant<bool, int, float, std::string, Vec2, Vec3, Color, SceneRef, SceneBinding>;
+using SceneValue = std::variant<bool, int, float, std::string, Vec2, Vec3, Color, SceneRef,
+                                SceneBinding, SceneRecord>;
 
 struct SceneField {
   const FieldInfo* info = nullptr;

@@ -126,6 +126,29 @@ SceneBinding ReadBinding(const JsonValue& value, int scope) {
   return binding;
 }
 
+const FieldInfo& FindMember(const FieldInfo& record, std::string_view name) {
+  std::string known;
+  for (const FieldInfo& member : record.members) {
+    if (member.name == name) return member;
+    known += (known.empty() ? "" : ", ") + member.name;
+  }
+  throw FieldValueError("the record has no member \"" + std::string(name) + "\" (" + known + ")");
+}
+
+SceneRecord ReadRecord(const FieldInfo& field, const JsonValue& value, int scope) {
+  if (!value.is_object()) Expected("a record {\"member\": value, ...}", value);
+  SceneRecord record;
+  for (const JsonValue& written : value) {
+    const FieldInfo& member = FindMember(field, written.key());
+    try {
+      record.members.push_back(ReadFieldValue(member, written, scope));
+    } catch (const FieldValueError& e) {
+      throw FieldValueError(e.what(), "." + member.name + e.element());
+    }
+  }
+  return record;
+}
+
 SceneValue ReadElement(const FieldInfo& field, const JsonValue& value, int scope) {
   switch (field.kind) {
     case FieldKind::Bool:
@@ -154,6 +177,8 @@ SceneValue ReadElement(const FieldInfo& field, const JsonValue& value, int scope
       return value.String();
     case FieldKind::Binding:
       return ReadBinding(value, scope);
+    case FieldKind::Record:
+      return ReadRecord(field, value, scope);
   }
   throw FieldValueError("the field has a kind the scene reader does not know");
 }
@@ -176,7 +201,7 @@ SceneField ReadFieldValue(const FieldInfo& field, const JsonValue& value, int sc
     try {
       result.values.push_back(ReadElement(field, value[i], scope));
     } catch (const FieldValueError& e) {
-      throw FieldValueError(e.what(), Concat("[", std::to_string(i), "]"));
+      throw FieldValueError(e.what(), Concat("[", std::to_string(i), "]", e.element()));
     }
   }
   return result;

@@ -22,7 +22,25 @@ struct ProbeClip {
   std::string name;
 };
 
+// A stand-in record: a plain struct of values, written as an object of its members.
+struct ProbeStop {
+  std::string name = "Depot";
+  int minutes = 1;
+  std::vector<int> platforms;
+
+  bool operator==(const ProbeStop&) const = default;
+};
+
 }  // namespace
+
+template <>
+struct RecordTraits<ProbeStop> {
+  static void Describe(RecordBuilder<ProbeStop>& r) {
+    r.Field("name", &ProbeStop::name);
+    r.Field("minutes", &ProbeStop::minutes);
+    r.Field("platforms", &ProbeStop::platforms);
+  }
+};
 
 template <>
 struct AssetTraits<ProbeClip> {
@@ -76,6 +94,8 @@ class SceneProbe : public Component {
   std::vector<Handle<GameObject>> stops;
   std::vector<Handle<SceneCounter>> counters;
   OperationBinding action;
+  std::vector<ProbeStop> timetable{ProbeStop{}};
+  ProbeStop first;
 
   // What Awake found already set.
   bool awake_saw_buddy = false;
@@ -116,6 +136,8 @@ ARK_REGISTER_COMPONENT(SceneProbe, {
   t.Field("stops", &SceneProbe::stops);
   t.Field("counters", &SceneProbe::counters);
   t.Field("action", &SceneProbe::action);
+  t.Field("timetable", &SceneProbe::timetable);
+  t.Field("first", &SceneProbe::first);
 })
 
 namespace {
@@ -175,6 +197,15 @@ TEST_F(SceneLoadTest, FieldsOfEveryKindAreSet) {
   EXPECT_EQ(p.mode, ProbeMode::Fly);
   EXPECT_EQ(p.clip.name, "horn");
   EXPECT_EQ(p.levels, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(SceneLoadTest, RecordsTakeTheirWrittenMembersAndAnEmptyListClearsTheDefault) {
+  const SceneProbe& p = Get<SceneProbe>("Controls");
+  // Records of a list start from the record's defaults; a single record keeps its unwritten
+  // members.
+  EXPECT_EQ(p.timetable, (std::vector<ProbeStop>{{"North", 5, {1, 2}}, {"South", 1, {}}}));
+  EXPECT_EQ(p.first, (ProbeStop{"Depot", 9, {}}));
+  EXPECT_TRUE(Get<SceneProbe>("Watcher").timetable.empty());
 }
 
 TEST_F(SceneLoadTest, ReferencesResolveByIdAndPath) {
@@ -338,6 +369,23 @@ const BadFile kBadFiles[] = {
     {"wrong kind in a list",
      R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"levels": [1, "x"]}}]}]})",
      {"field 'SceneProbe.levels[1]'", "expected a whole number"}},
+    {"record of the wrong kind in a list",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"timetable": [{}, "North"]}}]}]})",
+     {"object 'A'", "field 'SceneProbe.timetable[1]'",
+      "expected a record {\"member\": value, ...}, got a string"}},
+    {"unknown member of a record",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"timetable": [{"name": "N"}, {"minuts": 3}]}}]}]})",
+     {"field 'SceneProbe.timetable[1]'",
+      "the record has no member \"minuts\" (name, minutes, platforms)"}},
+    {"member of a record of the wrong kind",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"timetable": [{}, {}, {"platforms": [1, "two"]}]}}]}]})",
+     {"field 'SceneProbe.timetable[2].platforms[1]'", "expected a whole number, got a string"}},
+    {"member of a single record of the wrong kind",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"first": {"minutes": "soon"}}}]}]})",
+     {"field 'SceneProbe.first.minutes'", "expected a whole number, got a string"}},
+    {"a list for a single record",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"first": []}}]}]})",
+     {"field 'SceneProbe.first'", "expected a record"}},
     {"unknown enum name",
      R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"mode": "Swim"}}]}]})",
      {"field 'SceneProbe.mode'", "\"Swim\" is not one of Idle, Drive, Fly"}},
