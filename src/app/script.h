@@ -111,6 +111,13 @@ struct WaitUntil {
   Condition condition;
   double timeout;
 };
+/// Runs frames in step with the wall clock (each lasts its frame time for real) until the
+/// condition holds; fails after `timeout` s. For what the game awaits from outside it, such as
+/// a web answer, which fast frames do not bring sooner.
+struct WaitUntilWall {
+  Condition condition;
+  double timeout;
+};
 struct Press {
   std::string path;
 };
@@ -166,9 +173,9 @@ struct AutoplayFor {
   double seconds;
 };
 
-using Action = std::variant<Load, Frames, Wait, WaitReal, WaitUntil, Press, Call, KeyDown, Hold,
-                            Place, SetPref, Expect, ExpectLoadRefused, LogMark, AdSimulationSet,
-                            Screenshot, Dump, Quit, Autoplay, AutoplayFor>;
+using Action = std::variant<Load, Frames, Wait, WaitReal, WaitUntil, WaitUntilWall, Press, Call,
+                            KeyDown, Hold, Place, SetPref, Expect, ExpectLoadRefused, LogMark,
+                            AdSimulationSet, Screenshot, Dump, Quit, Autoplay, AutoplayFor>;
 
 }  // namespace script
 

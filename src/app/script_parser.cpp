@@ -109,6 +109,15 @@ bool BuildWaitUntil(const Words& a, Action& action, std::string& error) {
   return true;
 }
 
+bool BuildWaitUntilWall(const Words& a, Action& action, std::string& error) {
+  WaitUntilWall wait{{}, 0};
+  if (!ReadPositiveSeconds(a.back(), "a timeout", wait.timeout, error) ||
+      !BuildCondition(Words(a.begin(), a.end() - 1), wait.condition, error))
+    return false;
+  action = std::move(wait);
+  return true;
+}
+
 bool BuildPress(const Words& a, Action& action, std::string&) {
   action = Press{a[0].text};
   return true;
@@ -251,7 +260,7 @@ bool BuildAutoplayFor(const Words& a, Action& action, std::string& error) {
 
 constexpr std::size_t kAnyCount = 64;
 
-constexpr std::array<CommandForm, 21> kForms = {{
+constexpr std::array<CommandForm, 22> kForms = {{
     // flow
     {"before-start", "before-start", 0, 0, nullptr},
     {"start", "start", 0, 0, nullptr},
@@ -260,6 +269,7 @@ constexpr std::array<CommandForm, 21> kForms = {{
     {"wait", "wait SECONDS", 1, 1, BuildWait},
     {"wait-real", "wait-real SECONDS", 1, 1, BuildWaitReal},
     {"wait-until", "wait-until CONDITION TIMEOUT", 2, kAnyCount, BuildWaitUntil},
+    {"wait-until-wall", "wait-until-wall CONDITION TIMEOUT", 2, kAnyCount, BuildWaitUntilWall},
     {"quit", "quit", 0, 0, BuildQuit},
     {"autoplay", "autoplay [TIMEOUT]", 0, 1, BuildAutoplay},
     {"autoplay-for", "autoplay-for SECONDS", 1, 1, BuildAutoplayFor},

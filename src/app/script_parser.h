@@ -8,6 +8,7 @@
 //   before-start ... start (set-pref lines only; first in the file)
 //   load SCENE                     frames N                  wait SECONDS
 //   wait-real SECONDS              wait-until CONDITION TIMEOUT
+//   wait-until-wall CONDITION TIMEOUT  (frames in step with the wall clock: web answers)
 //   quit                           autoplay [TIMEOUT]        autoplay-for SECONDS
 //   press OBJECT_PATH              key-down KEY              hold KEY SECONDS
 //   call OBJECT_PATH COMPONENT OPERATION [ARG]               place OBJECT_PATH X Y Z [YAW]

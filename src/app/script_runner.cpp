@@ -1,6 +1,8 @@
 #include "app/script_runner.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "app/autopilot.h"
 #include "app/game.h"
@@ -155,6 +157,22 @@ ScriptRunner::StepResult ScriptRunner::Execute(const WaitUntil& step) {
                          " frames (time scale " + NumberText(time.timeScale()) + ") but found " +
                          check.found};
     if (!Frame()) return Stopped();
+  }
+}
+
+ScriptRunner::StepResult ScriptRunner::Execute(const WaitUntilWall& step) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const auto frame = std::chrono::duration<double>(game_.nominalFrameTime());
+  const ConditionSources sources{game_, log_, log_mark_};
+  for (long long n = 1;; ++n) {
+    const ConditionCheck check = CheckCondition(step.condition, sources);
+    if (check.holds) return {};
+    if (Clock::now() - start >= std::chrono::duration<double>(step.timeout))
+      return {false, "expected " + check.expected + " within " + NumberText(step.timeout) +
+                         " s of wall-clock time but found " + check.found};
+    if (!Frame()) return Stopped();
+    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(frame * n));
   }
 }
 

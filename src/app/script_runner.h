@@ -111,6 +111,7 @@ class ScriptRunner {
   StepResult Execute(const script::Wait& step);
   StepResult Execute(const script::WaitReal& step);
   StepResult Execute(const script::WaitUntil& step);
+  StepResult Execute(const script::WaitUntilWall& step);
   StepResult Execute(const script::Press& step);
   StepResult Execute(const script::Call& step);
   StepResult Execute(const script::KeyDown& step);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -160,6 +161,19 @@ TEST_F(ScriptRunnerTest, ScaledWaitStandsStillWhilePausedButRealWaitGoesOn) {
   EXPECT_NE(failure.find("but found 0 s passed (time scale 0)"), std::string::npos) << failure;
   EXPECT_NEAR(game->world().time().unscaledTime(), 1.0 + 1200.0 / 60, 1e-3);
   EXPECT_EQ(game->world().time().time(), 0.0);
+}
+
+TEST_F(ScriptRunnerTest, WallClockWaitRunsFramesInStepWithRealTime) {
+  const auto start = std::chrono::steady_clock::now();
+  const int code = Run("wait-until-wall active Canvas/Hidden 0.25\n");
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(failure,
+            "script probe.script:1: expected Canvas/Hidden to be active within 0.25 s of "
+            "wall-clock time but found it inactive");
+  EXPECT_GE(wall.count(), 0.25);
+  // Game time kept up with the wall clock, frame for frame, and no faster.
+  EXPECT_NEAR(game->world().time().unscaledTime(), 0.25, 0.05);
 }
 
 TEST_F(ScriptRunnerTest, FirstFailedStepEndsTheRunWithItsLineAndWhatWasFound) {
