@@ -78,7 +78,7 @@ class Image : public Component {
  public:
   Color color{1, 1, 1, 1};
   /// Generated sprites: "circle", "ring", "star", "arrow" (pointing up), "check", "cross",
-  /// "triangle", "coin", "lock", "gradient"; empty = plain.
+  /// "triangle", "coin", "lock", "truck", "gradient"; empty = plain.
   std::string sprite;
   /// Shows the target texture of the camera with this name instead (the minimap).
   std::string texture;

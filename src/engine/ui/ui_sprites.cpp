@@ -1,5 +1,6 @@
 #include "engine/ui/ui_sprites.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -38,8 +39,19 @@ struct Sprite {
   Shape inside;
 };
 
-const std::array<Sprite, 11>& Sprites() {
-  static const std::array<Sprite, 11> sprites = {{
+// A lorry side on, facing right: cargo box, cab with a window, two wheels.
+bool InTruck(Vec2 p) {
+  const bool box = p.x >= -0.95f && p.x <= 0.3f && p.y >= -0.4f && p.y <= 0.5f;
+  const bool cab = p.x >= 0.36f && p.x <= 0.95f && p.y >= -0.4f &&
+                   p.y <= std::min(0.2f, 0.2f - (p.x - 0.8f) * 0.8f);
+  const bool window = p.x >= 0.5f && p.x <= 0.8f && p.y >= -0.05f && p.y <= 0.12f;
+  const bool wheel =
+      glm::length(p - Vec2{-0.55f, -0.5f}) <= 0.24f || glm::length(p - Vec2{0.62f, -0.5f}) <= 0.24f;
+  return ((box || cab) && !window) || wheel;
+}
+
+const std::array<Sprite, 12>& Sprites() {
+  static const std::array<Sprite, 12> sprites = {{
       {"", [](Vec2) { return true; }},
       {"circle", [](Vec2 p) { return glm::length(p) <= 0.95f; }},
       {"ring", [](Vec2 p) { return glm::length(p) <= 0.95f && glm::length(p) >= 0.68f; }},
@@ -71,6 +83,7 @@ const std::array<Sprite, 11>& Sprites() {
          const float r = glm::length(p - Vec2{0, 0.08f});
          return body || (p.y > 0.08f && r >= 0.3f && r <= 0.5f);
        }},
+      {"truck", InTruck},
       {"gradient", [](Vec2) { return true; }},
   }};
   return sprites;
