@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/game_object.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -24,6 +25,12 @@ void DailyRewardUI::Initialize() {
   if (Image* picture = imageReward.get()) picture->sprite = reward.sprite;
 }
 
+void DailyRewardUI::Refresh() {
+  const bool claimed = state == DailyRewardState::CLAIMED;
+  if (Text* label = textDay.get()) label->color = claimed ? colorClaim : colorUnclaimed;
+  if (GameObject* mark = hover.get()) mark->SetActive(claimed);
+}
+
 ARK_REGISTER_COMPONENT(DailyRewardUI, {
   t.Field("showRewardName", &DailyRewardUI::showRewardName);
   t.Field("textDay", &DailyRewardUI::textDay);
@@ -37,6 +44,7 @@ ARK_REGISTER_COMPONENT(DailyRewardUI, {
   t.Enum("state", &DailyRewardUI::state,
          {"UNCLAIMED_AVAILABLE", "UNCLAIMED_UNAVAILABLE", "CLAIMED"});
   t.Op("Initialize", &DailyRewardUI::Initialize);
+  t.Op("Refresh", &DailyRewardUI::Refresh);
 })
 
 }  // namespace ark

@@ -19,7 +19,7 @@ class DailyRewardUI : public Component {
   bool showRewardName = false;  ///< the amount is followed by its unit
   Handle<Text> textDay;
   Handle<Text> textReward;
-  Handle<GameObject> hover;
+  Handle<GameObject> hover;  ///< shown over a claimed tile: its tick
   Handle<Image> imageReward;
   Color colorClaim{1, 1, 1, 1};
   Color colorUnclaimed{1, 1, 1, 1};
@@ -29,6 +29,8 @@ class DailyRewardUI : public Component {
 
   /// Writes the day, the prize and its picture into the tile's widgets.
   void Initialize();
+  /// Shows `state`: a claimed tile shows `hover` and its day in `colorClaim`.
+  void Refresh();
 };
 
 }  // namespace ark

@@ -19,6 +19,8 @@ namespace ark {
 namespace {
 
 constexpr double kSecondsPerDay = 24 * 3600;
+constexpr const char* kWaitingForClockText = "Checking today's date...";
+constexpr const char* kNoClockText = "Daily rewards need the internet. Try again later!";
 
 void Show(const Handle<GameObject>& object, bool active) {
   if (GameObject* target = object.get()) target->SetActive(active);
@@ -70,6 +72,11 @@ void DailyRewardsInterface::OnDisable() {
 void DailyRewardsInterface::Update() {
   if (readyToClaim) return;
   DailyRewards& calendar = Calendar();
+  // Without a clock there is nothing to count down to.
+  if (!calendar.isInitialized) {
+    Write(textTimeDue, calendar.isErrorConnect ? kNoClockText : kWaitingForClockText);
+    return;
+  }
   const double left = calendar.lastRewardTime.SecondsSince(calendar.now) + kSecondsPerDay;
   if (left > 0) {
     Write(textTimeDue, CountdownText(left));
@@ -99,6 +106,7 @@ void DailyRewardsInterface::UpdateUI() {
       tile->state = DailyRewardState::UNCLAIMED_UNAVAILABLE;
     else
       tile->state = DailyRewardState::CLAIMED;
+    tile->Refresh();
     claimable = claimable || tile->day == calendar.availableReward;
   }
   Show(buttonClaimGo, claimable);
@@ -188,8 +196,18 @@ void DailyRewardsInterface::OnClaimClick() {
   UpdateUI();
 }
 
+void DailyRewardsInterface::OpenCalendar() {
+  Show(panelReward, false);
+  Show(paneldailyReward, true);
+  Show(dailyRewardPanel, true);
+  UpdateUI();
+  Click();
+}
+
 void DailyRewardsInterface::OnCloseRewardClick() {
   Show(panelReward, false);
+  // The panel that stays open shows the calendar again, not an empty card.
+  Show(paneldailyReward, true);
   Show(dailyRewardPanel, Calendar().keepOpen);
   Click();
 }
@@ -232,6 +250,7 @@ ARK_REGISTER_COMPONENT(DailyRewardsInterface, {
   t.Field("currentRewardPrice", &DailyRewardsInterface::currentRewardPrice);
   t.Op("Close2xReward", &DailyRewardsInterface::Close2xReward);
   t.Op("OnEffect", &DailyRewardsInterface::OnEffect);
+  t.Op("OpenCalendar", &DailyRewardsInterface::OpenCalendar);
 })
 
 }  // namespace ark

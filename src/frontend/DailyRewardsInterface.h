@@ -58,6 +58,8 @@ class DailyRewardsInterface : public Component {
   void Close2xReward();
   /// Shows the effect of the coin view.
   void OnEffect();
+  /// Opens the panel on its calendar view, brought up to date: the menu's way back to it.
+  void OpenCalendar();
 
  private:
   DailyRewards& Calendar();

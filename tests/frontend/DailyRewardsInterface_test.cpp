@@ -140,6 +140,16 @@ TEST_F(DailyRewardsInterfaceTest, FirstLaunchOpensOnDayOneAndACoinDayCountsUpAnd
   EXPECT_FALSE(panel->Shown(ui.dailyRewardPanel));
   Data::RewardedAdWatched();  // a second video of that kind: the prize doubles only once
   EXPECT_EQ(PrefsManager::GetCoinsValue(), wallet + 1000);
+
+  // The menu opens the panel again on the calendar view, counting down.
+  ui.OpenCalendar();
+  Frames(1);
+  EXPECT_TRUE(panel->Shown(ui.dailyRewardPanel));
+  EXPECT_TRUE(panel->Shown(ui.paneldailyReward));
+  EXPECT_FALSE(panel->Shown(ui.panelReward));
+  EXPECT_TRUE(panel->Shown(ui.buttonCloseGo));
+  EXPECT_TRUE(ui.textTimeDue->text.starts_with("Next Daily Reward in 23:59:"))
+      << ui.textTimeDue->text;
 }
 
 TEST_F(DailyRewardsInterfaceTest, VehicleDayShowsItsPictureAndNoDoubledPrize) {
@@ -160,9 +170,10 @@ TEST_F(DailyRewardsInterfaceTest, VehicleDayShowsItsPictureAndNoDoubledPrize) {
   EXPECT_EQ(ui.textReward->text, "A new truck!");
   EXPECT_EQ(ui.imageReward->sprite, "truck");
 
-  // Closing the prize view keeps the panel open; closing the panel hides it.
+  // Closing the prize view keeps the panel open on the calendar; closing the panel hides it.
   ASSERT_TRUE(ui.buttonCloseReward->Press());
   EXPECT_FALSE(panel->Shown(ui.panelReward));
+  EXPECT_TRUE(panel->Shown(ui.paneldailyReward));
   EXPECT_TRUE(panel->Shown(ui.dailyRewardPanel));
   ASSERT_TRUE(ui.buttonClose->Press());
   EXPECT_FALSE(panel->Shown(ui.dailyRewardPanel));
@@ -191,6 +202,13 @@ TEST_F(DailyRewardsInterfaceTest, AFailedClockLeavesThePanelClosed) {
   Start(0, true, [this](World& world) { panel = std::make_unique<Panel>(world); });
   EXPECT_TRUE(initialize_error);
   EXPECT_FALSE(panel->Shown(panel->ui->dailyRewardPanel));
+
+  // Opened from the menu, it offers no day and says why instead of counting down.
+  panel->ui->OpenCalendar();
+  Frames(1);
+  EXPECT_FALSE(panel->Shown(panel->ui->buttonClaimGo));
+  EXPECT_TRUE(panel->Shown(panel->ui->buttonCloseGo));
+  EXPECT_EQ(panel->ui->textTimeDue->text, "Daily rewards need the internet. Try again later!");
 }
 
 TEST(DailyRewardUI, InitializeWritesTheDayAndThePrize) {
@@ -212,6 +230,18 @@ TEST(DailyRewardUI, InitializeWritesTheDayAndThePrize) {
   tile.reward = {"Jeep", 0, "jeep", ""};
   tile.Initialize();
   EXPECT_EQ(tile.textReward->text, "Jeep");
+
+  // Refresh shows the state: a claimed day its tick and its day in the claim colour.
+  GameObject& tick = world.CreateObject("Tick", &object.transform());
+  tile.hover = &tick;
+  tile.colorClaim = {0, 1, 0, 1};
+  for (const auto state : {DailyRewardState::CLAIMED, DailyRewardState::UNCLAIMED_AVAILABLE}) {
+    tile.state = state;
+    tile.Refresh();
+    const bool claimed = state == DailyRewardState::CLAIMED;
+    EXPECT_EQ(tick.activeSelf(), claimed);
+    EXPECT_EQ(tile.textDay->color, claimed ? tile.colorClaim : tile.colorUnclaimed);
+  }
 }
 
 }  // namespace

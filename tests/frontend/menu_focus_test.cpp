@@ -41,7 +41,11 @@ TEST_F(MenuFocusTest, ArrowsMoveTheFocusAndEnterPressesIt) {
   EXPECT_EQ(Focused(), "MenuCanvas/Buttons/Settings");
   EXPECT_FLOAT_EQ(At("MenuCanvas/Buttons/Play").transform().localScale().x, 1.0f);
   Tap(Key::Up);
+  Tap(Key::Up);  // the daily reward sits above, in the top corner
+  EXPECT_EQ(Focused(), "MenuCanvas/Buttons/DailyReward");
   Tap(Key::Up);  // nothing above: the focus stays
+  EXPECT_EQ(Focused(), "MenuCanvas/Buttons/DailyReward");
+  Tap(Key::Right);
   EXPECT_EQ(Focused(), "MenuCanvas/Buttons/Play");
   Tap(Key::Down);
   Tap(Key::Enter);

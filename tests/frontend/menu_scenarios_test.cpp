@@ -1,12 +1,15 @@
 // The front door end to end: the game binary runs the real content headless from a fresh data
 // directory with scenario scripts that go through the start-up scene and the menu by pressing
-// controls only, into "GamePlay" and back.
+// controls only, into "GamePlay" and back, and claim daily rewards on a world clock served
+// from this machine.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "../app/game_process.h"
+#include "support/local_http_server.h"
 
 namespace ark {
 namespace {
@@ -42,6 +45,30 @@ TEST(MenuScenario, TheLadderAndTheNotEnoughCoinsVideosPayThroughTheAdNetwork) {
   const TempDir dir;
   const Outcome run = RunScenario(dir, "menu_videos.script");
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+}
+
+// The world clock served from this machine, for the runs of one test.
+class ServedWorldClock {
+ public:
+  ServedWorldClock() { setenv("ARK_WORLD_CLOCK_URL", server_.Url("/now").c_str(), 1); }
+  ~ServedWorldClock() { unsetenv("ARK_WORLD_CLOCK_URL"); }
+  void Serve(const std::string& date_time) {
+    server_.Answer("/now", R"({"currentDateTime":")" + date_time + R"("})");
+  }
+
+ private:
+  LocalHttpServer server_;
+};
+
+TEST(MenuScenario, DailyRewardPaysDayOneTwiceWithTheVideoAndDayTwoThirtyHoursLater) {
+  const TempDir dir;
+  ServedWorldClock clock;
+  clock.Serve("2026-03-01T09:30+01:00");
+  const Outcome first = RunScenario(dir, "daily_reward_first_day.script");
+  ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
+  clock.Serve("2026-03-02T15:30+01:00");
+  const Outcome next = RunScenario(dir, "daily_reward_next_day.script");
+  EXPECT_EQ(next.exit_code, 0) << next.out << next.err;
 }
 
 }  // namespace

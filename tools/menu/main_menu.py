@@ -1,5 +1,6 @@
 """The main menu canvas: the title, the wallet, the menu's buttons and its panels (mode choice,
-environments, settings, quit dialog, achievements, video ladder, reward message)."""
+environments, settings, quit dialog, achievements, video ladder, reward message, daily reward)."""
+from daily_rewards import daily_reward_button
 from widgets import (BLUE, GOLD, GREEN, GREY, MENU, ORANGE, RED, SKY, VIDEO,
                      WHITE, at, bind, button, canvas_root, card_panel, centred, close_button,
                      coin_display, image, label, lock_overlay, mark, menu_bind, panel_component,
@@ -23,6 +24,7 @@ def menu_buttons():
     children += [button(name, at((0.5, 0), (-690 + 460 * i, 50), (420, 96), (0.5, 0)), caption,
                         bindings, GREY, caption_size=38)
                  for i, (name, caption, bindings) in enumerate(small)]
+    children.append(daily_reward_button())
     node = widget("Buttons", stretch(), children=children, active=False)
     node["id"] = "menuButtons"
     return node
@@ -145,7 +147,7 @@ def reward_message():
     return node
 
 
-def menu_canvas(achievements_panel, ladder_panel):
+def menu_canvas(achievements_panel, ladder_panel, daily_reward):
     background = widget("Background", stretch(),
                         [image(SKY, sprite="gradient", raycastTarget=False)])
     title = label("Title", at((0.5, 1), (0, -70), (1400, 170), (0.5, 1)), "ARK HAULER", 150,
@@ -154,7 +156,7 @@ def menu_canvas(achievements_panel, ladder_panel):
                      "Animals to their new homes", 44, color=[1, 1, 1, 0.9], outline=True)
     children = [background, title, subtitle, coin_display("Wallet", "menuCoins"), menu_buttons(),
                 mode_selection(), environments(), settings(), quit_dialog(), achievements_panel,
-                ladder_panel, reward_message()]
+                ladder_panel, reward_message(), daily_reward]
     return canvas_root("MenuCanvas", 0, children, ident="menuCanvas",
                        components=[panel_component([menu_bind("QuitBtnEvent")])])
 

@@ -2,7 +2,7 @@
 """Writes the front end: the start-up scene (content/scenes/Startup.json) with its backdrop
 (content/templates/Splash.json) and "MenuScene"
 (content/scenes/MenuScene.json) with the main menu, the showroom, the level selection, the
-privacy consent, achievements and the video ladder. The level buttons follow the levels in
+privacy consent, achievements, the video ladder and the daily-reward calendar with its panel. The level buttons follow the levels in
 content/levels/levels.json; the vehicles follow tools/gameplay/vehicles.py.
 
 The canvases measure 1920 x 1080 units, a landscape phone, in the gameplay HUD's look. Canvas
@@ -14,6 +14,7 @@ import pathlib
 import sys
 
 sys.dont_write_bytecode = True  # no cache folders beside the generated content's sources
+from daily_rewards import calendar, daily_reward  # noqa: E402
 from level_select import level_selection_canvas, loading_canvas  # noqa: E402
 from main_menu import main_menu_manager, menu_canvas  # noqa: E402
 from rewards import achievements_panel, ladder_panel  # noqa: E402
@@ -53,7 +54,8 @@ def menu_scene(level_count):
              "components": [{"type": "Light", "fields": {"ambientColor": [0.5, 0.52, 0.6, 1]}}]}
     return {"objects": [
         {"template": "Services"}, camera(), light, environment(entries), manager,
-        menu_canvas(achievements_panel(), ladder_panel()), selection_canvas(entries),
+        calendar(entries), menu_canvas(achievements_panel(), ladder_panel(), daily_reward(entries)),
+        selection_canvas(entries),
         level_selection_canvas(level_count), privacy_canvas(), loading_canvas()]}
 
 

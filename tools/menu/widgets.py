@@ -34,11 +34,11 @@ def canvas_root(name, order, children, ident=None, components=(), active=True):
 
 
 def card_panel(name, size, title, children, ident=None, back=None, title_color=GOLD,
-               active=False, components=()):
+               active=False, components=(), card_color=CARD):
     """A full-screen panel that dims what lies behind a centred card; `children` are placed
     relative to the screen centre."""
     width, height = size
-    card = widget("Card", centred((0, 0), size), [image(CARD, cornerRadius=36)])
+    card = widget("Card", centred((0, 0), size), [image(card_color, cornerRadius=36)])
     heading = label("Title", centred((0, height / 2 - 70), (width - 80, 90)), title, 64,
                     color=title_color, bold=True)
     panel = widget(name, stretch(), [image(SHADE), panel_component(back)] + list(components),
