@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "frontend/DailyRewardUI.h"
+#include "frontend/DailyRewards.h"
+#include "frontend/DailyRewardsInterface.h"
 #include "frontend/MainMenuManager.h"
 #include "menu_scene_fixture.h"
 #include "platform/application.h"
@@ -199,6 +202,31 @@ TEST_F(MainMenuTest, DailyPrizesFollowTheDayTable) {
     if (c.vehicle) {
       EXPECT_EQ(PrefsManager::GetPlayerState(c.vehicle), 1);
     }
+  }
+}
+
+TEST_F(MainMenuTest, TheCalendarAndItsTilesShowThePrizesTheMenuGrants) {
+  Agree();
+  OpenMenu();
+  const DailyRewards* calendar = world().FindObjectOfType<DailyRewards>(true);
+  const DailyRewardsInterface* panel = world().FindObjectOfType<DailyRewardsInterface>(true);
+  ASSERT_NE(calendar, nullptr);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(calendar->rewards.size(), 7u);
+  ASSERT_EQ(panel->dailyRewardsUI.size(), 7u);
+  for (int day = 1; day <= 7; ++day) {
+    const Reward& prize = *calendar->GetReward(day);
+    const DailyRewardUI& tile = *panel->dailyRewardsUI[static_cast<std::size_t>(day - 1)];
+    EXPECT_EQ(tile.day, day);
+    EXPECT_EQ(tile.reward.reward, prize.reward) << "day " << day;
+    EXPECT_EQ(tile.reward.unit, prize.unit) << "day " << day;
+    PrefsManager::SetCoinsValue(0);
+    PrefsManager::SetLastJeepUnlock(0);
+    menu().Claim(day);
+    // A coin day shows what it pays; a vehicle day (below 2) pays a vehicle and no coins.
+    const bool vehicle_day = prize.reward < 2;
+    EXPECT_EQ(PrefsManager::GetCoinsValue(), vehicle_day ? 0 : prize.reward) << "day " << day;
+    EXPECT_EQ(PrefsManager::GetLastJeepUnlock() != 0, vehicle_day) << "day " << day;
   }
 }
 
