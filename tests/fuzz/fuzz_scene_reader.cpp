@@ -14,6 +14,75 @@
 #include "engine/scene/scene_file.h"
 #include "platform/build_settings.h"
 #include "platform/log.h"
+#include "platform/registry.h"
+
+namespace {
+
+// A record and a component with a field of most kinds, so that inputs reach the value reader.
+struct Stop {
+  std::string name;
+  int minutes = 0;
+  std::vector<int> platforms;
+};
+
+}  // namespace
+
+template <>
+struct ark::RecordTraits<Stop> {
+  static void Describe(RecordBuilder<Stop>& r) {
+    r.Field("name", &Stop::name);
+    r.Field("minutes", &Stop::minutes);
+    r.Field("platforms", &Stop::platforms);
+  }
+};
+
+namespace {
+
+enum class Mode { Idle, Drive, Fly };
+
+class SceneProbe : public ark::Component {
+ public:
+  bool flag = false;
+  int count = 0;
+  float speed = 0;
+  std::string label;
+  ark::Vec2 size{0, 0};
+  ark::Vec3 offset{0, 0, 0};
+  ark::Color tint;
+  std::vector<ark::Color> palette;
+  Mode mode = Mode::Idle;
+  ark::Handle<ark::GameObject> buddy;
+  std::vector<int> levels;
+  std::vector<ark::Handle<ark::GameObject>> stops;
+  ark::OperationBinding action;
+  std::vector<Stop> timetable;
+  Stop first;
+
+  void Bump() {}
+  void SetLevelValue(int) {}
+};
+
+}  // namespace
+
+ARK_REGISTER_COMPONENT(SceneProbe, {
+  t.Field("flag", &SceneProbe::flag);
+  t.Field("count", &SceneProbe::count);
+  t.Field("speed", &SceneProbe::speed);
+  t.Field("label", &SceneProbe::label);
+  t.Field("size", &SceneProbe::size);
+  t.Field("offset", &SceneProbe::offset);
+  t.Field("tint", &SceneProbe::tint);
+  t.Field("palette", &SceneProbe::palette);
+  t.Enum("mode", &SceneProbe::mode, {"Idle", "Drive", "Fly"});
+  t.Field("buddy", &SceneProbe::buddy);
+  t.Field("levels", &SceneProbe::levels);
+  t.Field("stops", &SceneProbe::stops);
+  t.Field("action", &SceneProbe::action);
+  t.Field("timetable", &SceneProbe::timetable);
+  t.Field("first", &SceneProbe::first);
+  t.Op("Bump", &SceneProbe::Bump);
+  t.Op("SetLevelValue", &SceneProbe::SetLevelValue);
+})
 
 namespace {
 
