@@ -23,25 +23,30 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The menu scene with the calendar and its panel; `url` empty uses the device clock.
+// The menu scene with its calendar and panel, the calendar on the world clock at `url` (the
+// build's settings for the run); `url` empty uses the device clock.
 struct CalendarScene {
-  explicit CalendarScene(const std::string& url) : store(dir.path()) {
+  explicit CalendarScene(const std::string& url)
+      : store(dir.path()), kept(BuildSettings::Current()) {
+    BuildSettings clock = kept;
+    clock.world_clock_url = url;
+    clock.use_world_clock_api = !url.empty();
+    BuildSettings::Install(clock);
     PlayerPrefs::Install(&store);
     Layers::LoadFile(std::string(ARK_CONTENT_DIR) + "/layers.json");
     SceneDirector& director = SceneDirector::Install(world, ARK_CONTENT_DIR);
     loaded = director.LoadNow("MenuScene");
-    world.CreateObject("DailyRewardCanvas").AddComponent<DailyRewardsInterface>();
-    GameObject& object = world.CreateObject("Calendar");
-    world.HoldLifecycle();
-    calendar = &object.AddComponent<DailyRewards>();
-    calendar->worldClockUrl = url;
-    calendar->useWorldClockApi = !url.empty();
-    world.ReleaseLifecycle();
+    calendar = world.FindObjectOfType<DailyRewards>(true);
+    loaded = loaded && calendar && world.FindObjectOfType<DailyRewardsInterface>(true);
     world.Step(kFrame);
   }
-  ~CalendarScene() { PlayerPrefs::Install(nullptr); }
+  ~CalendarScene() {
+    PlayerPrefs::Install(nullptr);
+    BuildSettings::Install(kept);
+  }
   const ScratchDir dir;
   SqliteStore store;
+  const BuildSettings kept;
   World world;
   bool loaded = false;
   DailyRewards* calendar = nullptr;
