@@ -230,6 +230,17 @@ TEST_F(MainMenuTest, TheCalendarAndItsTilesShowThePrizesTheMenuGrants) {
   }
 }
 
+TEST_F(MainMenuTest, ALaterArrivalKeepsTheFirstCalendarAndItsPanelOpensOnIt) {
+  Agree();
+  OpenMenu();
+  DailyRewards* const first = world().FindObjectOfType<DailyRewards>(true);
+  OpenMenu();
+  EXPECT_EQ(world().FindObjectsOfType<DailyRewards>(true), std::vector<DailyRewards*>{first});
+  ASSERT_TRUE(Press("MenuCanvas/Buttons/DailyReward"));
+  EXPECT_TRUE(Active("MenuCanvas/DailyReward/Panel/Calendar"));
+  EXPECT_FALSE(Active("MenuCanvas/DailyReward/Panel/Prize"));
+}
+
 TEST_F(MainMenuTest, TheRewardMessagePaysFiftyAndHidesTwoSecondsLater) {
   Agree();
   OpenMenu();
