@@ -14,9 +14,18 @@
 namespace ark {
 namespace {
 
-Outcome RunScenario(const TempDir& dir, const std::string& script) {
-  return RunGame(dir, {"--headless", "--seed", "1", "--data-dir", (dir.path() / "saves").string(),
-                       "--script", std::string(ARK_TEST_FIXTURES) + "/../scenarios/" + script});
+// The game in these runs never reaches out to the internet: its world clock is an address on
+// this machine, refused unless a test serves it.
+constexpr const char* kNoWorldClock = "http://127.0.0.1:1/now";
+
+Outcome RunScenario(const TempDir& dir, const std::string& script,
+                    const std::string& world_clock = kNoWorldClock) {
+  setenv("ARK_WORLD_CLOCK_URL", world_clock.c_str(), 1);
+  Outcome run =
+      RunGame(dir, {"--headless", "--seed", "1", "--data-dir", (dir.path() / "saves").string(),
+                    "--script", std::string(ARK_TEST_FIXTURES) + "/../scenarios/" + script});
+  unsetenv("ARK_WORLD_CLOCK_URL");
+  return run;
 }
 
 TEST(MenuScenario, ChallengeRoadPlaysLevelOneAndReturnsToTheLevelList) {
@@ -50,8 +59,7 @@ TEST(MenuScenario, TheLadderAndTheNotEnoughCoinsVideosPayThroughTheAdNetwork) {
 // The world clock served from this machine, for the runs of one test.
 class ServedWorldClock {
  public:
-  ServedWorldClock() { setenv("ARK_WORLD_CLOCK_URL", server_.Url("/now").c_str(), 1); }
-  ~ServedWorldClock() { unsetenv("ARK_WORLD_CLOCK_URL"); }
+  std::string Url() const { return server_.Url("/now"); }
   void Serve(const std::string& date_time) {
     server_.Answer("/now", R"({"currentDateTime":")" + date_time + R"("})");
   }
@@ -64,10 +72,10 @@ TEST(MenuScenario, DailyRewardPaysDayOneTwiceWithTheVideoAndDayTwoThirtyHoursLat
   const TempDir dir;
   ServedWorldClock clock;
   clock.Serve("2026-03-01T09:30+01:00");
-  const Outcome first = RunScenario(dir, "daily_reward_first_day.script");
+  const Outcome first = RunScenario(dir, "daily_reward_first_day.script", clock.Url());
   ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
   clock.Serve("2026-03-02T15:30+01:00");
-  const Outcome next = RunScenario(dir, "daily_reward_next_day.script");
+  const Outcome next = RunScenario(dir, "daily_reward_next_day.script", clock.Url());
   EXPECT_EQ(next.exit_code, 0) << next.out << next.err;
 }
 
