@@ -21,10 +21,12 @@ constexpr const char* kNoWorldClock = "http://127.0.0.1:1/now";
 Outcome RunScenario(const TempDir& dir, const std::string& script,
                     const std::string& world_clock = kNoWorldClock) {
   setenv("ARK_WORLD_CLOCK_URL", world_clock.c_str(), 1);
+  setenv("ARK_USE_WORLD_CLOCK_API", "true", 1);
   Outcome run =
       RunGame(dir, {"--headless", "--seed", "1", "--data-dir", (dir.path() / "saves").string(),
                     "--script", std::string(ARK_TEST_FIXTURES) + "/../scenarios/" + script});
   unsetenv("ARK_WORLD_CLOCK_URL");
+  unsetenv("ARK_USE_WORLD_CLOCK_API");
   return run;
 }
 
