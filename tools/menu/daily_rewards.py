@@ -4,15 +4,14 @@ or close control; the prize view with the coin count or the vehicle picture and 
 prize video (reward kind 14).
 
 The prizes match what MainMenuManager.Claim grants: coins, and on days 3, 5 and 7 a vehicle."""
-from widgets import (GOLD, GREEN, GREY, VIDEO, WHITE, at, bind, button, card_panel,
-                     centred, image, label, stretch, widget)
+from widgets import (GOLD, GREEN, GREY, OPAQUE_CARD, VIDEO, WHITE, at, bind, button,
+                     card_panel, centred, image, label, stretch, widget)
 
 DOUBLE_PRIZE_VIDEO = 14  # reward kind of the doubled-prize video
 VEHICLE_DAYS = {3: 5, 5: 4, 7: 12}  # day: vehicle number
 COIN_DAYS = {1: 1000, 2: 2000, 4: 10000, 6: 25000}
 DIM = [0.05, 0.06, 0.09, 0.6]
 TILE = (190, 300)
-OPAQUE_CARD = [0.1, 0.13, 0.2, 1]  # the menu's title and buttons behind would show through
 
 
 def paint(body):

@@ -10,6 +10,8 @@ from hud import (  # noqa: E402,F401
 
 MENU = "#menu"  # the object holding MainMenuManager, DogSelectionManager and MenuFocus
 LOCKED = [0.05, 0.06, 0.09, 0.78]
+# For a card opened over another panel or the menu's title: a see-through one shows them.
+OPAQUE_CARD = CARD[:3] + [1]
 
 
 def menu_bind(op, arg=None, component=None, target=MENU):
