@@ -52,9 +52,12 @@ void BM_TrafficFrame(benchmark::State& state) {
     state.SkipWithError("the gameplay scene did not start (see the error lines)");
     return;
   }
-  GameObject* traffic_object = game.world().Find("Traffic");
+  game.RunFrame();  // the level's set-up switches its world on, and the traffic on its roads
+  // The traffic of that world: its spawner rides under its "Traffic".
   CreateAI* spawner = game.world().FindObjectOfType<CreateAI>();
-  if (!traffic_object || !spawner || !AIContoller::manager) {
+  Transform* traffic_root = spawner ? spawner->transform().parent() : nullptr;
+  GameObject* traffic_object = traffic_root ? &traffic_root->gameObject() : nullptr;
+  if (!traffic_object || !AIContoller::manager) {
     state.SkipWithError("the gameplay scene has no traffic");
     return;
   }

@@ -44,6 +44,12 @@ bool PedestrianCrowd::Ready() {
   // Pedestrians keep to sidewalks and grass; crossing a road costs them a detour's worth.
   dtQueryFilter* filter = crowd_->getEditableFilter(0);
   filter->setAreaCost(Navigation::GetAreaFromName("Road"), 8);
+  // People strolling need few velocity samples to step round one another.
+  dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 1;
+  crowd_->setObstacleAvoidanceParams(0, &avoidance);
   mesh_ = mesh;
   ++generation_;
   agents_ = 0;
@@ -112,6 +118,13 @@ Vec3 PedestrianCrowd::Velocity(int agent) const {
   return found ? Vec3{found->vel[0], found->vel[1], found->vel[2]} : Vec3{0, 0, 0};
 }
 
+void PedestrianCrowd::AppendPositions(std::vector<Vec3>& positions) const {
+  if (!crowd_) return;
+  for (int i = 0; i < crowd_->getAgentCount(); ++i)
+    if (const dtCrowdAgent* agent = Agent(i))
+      positions.push_back({agent->npos[0], agent->npos[1], agent->npos[2]});
+}
+
 bool PedestrianCrowd::Arrived(int agent, float distance) const {
   const dtCrowdAgent* found = Agent(agent);
   if (!found || found->targetState == DT_CROWDAGENT_TARGET_NONE ||
@@ -121,7 +134,11 @@ bool PedestrianCrowd::Arrived(int agent, float distance) const {
 }
 
 void PedestrianCrowd::FixedStep(float dt) {
-  if (crowd_ && agents_ > 0) crowd_->update(dt, nullptr);
+  // Walking pace needs no more than every other physics step.
+  pending_ += dt;
+  if (++steps_ % kStepsPerUpdate != 0) return;
+  if (crowd_ && agents_ > 0) crowd_->update(pending_, nullptr);
+  pending_ = 0;
 }
 
 }  // namespace ark

@@ -6,6 +6,7 @@
 #include <recastnavigation/DetourCrowd.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/world.h"
@@ -33,6 +34,8 @@ class PedestrianCrowd final : public WorldSystem {
   bool Wander(int agent, Vec3 around, float radius, float search, int area_mask, Random& random);
   Vec3 Position(int agent) const;
   Vec3 Velocity(int agent) const;
+  /// Where every agent stands.
+  void AppendPositions(std::vector<Vec3>& positions) const;
   /// True once the agent has come within `distance` of its target, or has none.
   bool Arrived(int agent, float distance) const;
 
@@ -50,6 +53,9 @@ class PedestrianCrowd final : public WorldSystem {
   const dtNavMesh* mesh_ = nullptr;  // the mesh the crowd was started on
   unsigned generation_ = 0;
   int agents_ = 0;
+  static constexpr int kStepsPerUpdate = 2;
+  int steps_ = 0;
+  float pending_ = 0;  // game time not yet stepped [s]
 };
 
 }  // namespace ark

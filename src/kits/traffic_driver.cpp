@@ -32,9 +32,10 @@ float FlatDistance(Vec3 a, Vec3 b) {
   return glm::length(walker::Flat(a - b));
 }
 
-constexpr int kGroundProbeSteps = 5;  // fixed steps between two looks at the road's height
-constexpr int kSweepSteps = 3;        // fixed steps between two sweeps of the lane ahead
-constexpr float kStrikeReach = 12;    // only the player this near can strike a vehicle [m]
+constexpr int kGroundProbeSteps = 12;     // fixed steps between two looks at the road's height
+constexpr int kSweepSteps = 4;            // fixed steps between two sweeps of the lane ahead
+constexpr float kStrikeReach = 12;        // only the player this near can strike a vehicle [m]
+constexpr float kLaneSweepHalfWidth = 1;  // the rays ahead spread this far either side [m]
 
 // What the player steers: its vehicles, the helicopter and the animals it walks.
 bool IsPlayer(const Collider& collider) {
@@ -58,6 +59,7 @@ Node* NodeOf(const Handle<GameObject>& object) {
 void AIVehicle::OnEnable() {
   blocking_ = Layers::GetMask({"Player", "Animal", "Vehicle", "Pedestrian"});
   ground_ = Layers::GetMask({"Ground", "Road"});
+  strikers_ = Layers::GetMask({"Player"});
   ground_age_ = 0;
   clear_age_ = 0;
   speed_ = 0;
@@ -136,13 +138,10 @@ void AIVehicle::TurnRound() {
 }
 
 bool AIVehicle::KeepClearAhead(Vec3 position, Vec3 travel) const {
-  const AIContoller* traffic = AIContoller::manager;
+  AIContoller* traffic = AIContoller::manager;
   if (!traffic) return false;
   const Vec3 ahead = position + travel * lookAhead;
-  for (const Handle<GameObject>& place : traffic->keepClear) {
-    const GameObject* object = place.get();
-    if (!object || !object->activeInHierarchy()) continue;
-    const Vec3 at = object->transform().position();
+  for (const Vec3 at : traffic->ActiveKeepClear()) {
     if (FlatDistance(at, ahead) < kKeepClearRadius &&
         FlatDistance(at, position) > kKeepClearRadius && glm::dot(at - position, travel) > 0)
       return true;
@@ -150,18 +149,19 @@ bool AIVehicle::KeepClearAhead(Vec3 position, Vec3 travel) const {
   return false;
 }
 
-float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading) {
+float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading, bool sweep) {
   // The lane is swept every few steps; in between, the road ahead shrinks by the way driven.
-  if (clear_age_-- > 0) {
+  if (!sweep) {
     clear_ahead_ = std::max(0.0f, clear_ahead_ - speed_ * time().fixedDeltaTime());
     return clear_ahead_;
   }
-  clear_age_ = kSweepSteps - 1;
-  Physics& physics = Physics::Get(world());
   const Vec3 front = position + kVecUp * 0.3f + heading * (bodyLength * 0.5f + 0.1f);
   float clear = lookAhead;
   blocked_by_player_ = false;
-  for (float side : {-0.8f, 0.0f, 0.8f}) {
+  clear_ahead_ = clear;
+  if (!AnythingNearLane(front, heading)) return clear;
+  Physics& physics = Physics::Get(world());
+  for (float side : {-kLaneSweepHalfWidth * 0.8f, 0.0f, kLaneSweepHalfWidth * 0.8f}) {
     RaycastHit hit;
     // Pedestrians are triggers: nothing runs into them, but traffic stops for them.
     if (!physics.Raycast(front + RightOf(heading) * side, heading, hit, lookAhead, blocking_, true))
@@ -172,6 +172,21 @@ float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading) {
   }
   clear_ahead_ = clear;
   return clear;
+}
+
+bool AIVehicle::AnythingNearLane(Vec3 front, Vec3 heading) const {
+  AIContoller* traffic = AIContoller::manager;
+  if (!traffic) return true;  // nothing known about the road: look
+  const Vec3 right = RightOf(heading);
+  for (const AIContoller::Mover& mover : traffic->Movers()) {
+    if (mover.object == &gameObject()) continue;
+    const Vec3 offset = walker::Flat(mover.position - front);
+    const float along = glm::dot(offset, heading);
+    if (along > -mover.reach && along < lookAhead + mover.reach &&
+        std::abs(glm::dot(offset, right)) < kLaneSweepHalfWidth + mover.reach)
+      return true;
+  }
+  return false;
 }
 
 const Node* AIVehicle::After(const Node& node) const {
@@ -185,7 +200,7 @@ float AIVehicle::CornerSpeed(float turn) const {
   return Lerp(bendSpeed, turnRoundSpeed, (turn - 0.5f) * 2);
 }
 
-float AIVehicle::WantedSpeed(Vec3 target, Vec3 position, Vec3 heading) {
+float AIVehicle::WantedSpeed(Vec3 target, Vec3 position, Vec3 heading, bool sweep) {
   float wanted = cruiseSpeed;
   // Slow for the bend at the point ahead, harder the sharper it turns.
   if (const Node* node = NodeOf(currentNode))
@@ -201,7 +216,7 @@ float AIVehicle::WantedSpeed(Vec3 target, Vec3 position, Vec3 heading) {
       std::abs(walker::DeltaAngle(walker::YawOf(heading), walker::YawOf(target - position))) / 180;
   wanted = std::min(wanted, CornerSpeed(std::sqrt(off_course)));
   // Brake for whatever stands in the lane ahead.
-  const float gap = ClearRoadAhead(position, heading) - stopGap;
+  const float gap = ClearRoadAhead(position, heading, sweep) - stopGap;
   wanted = std::min(wanted, std::sqrt(2 * braking * std::max(gap, 0.0f)));
   // Wait at a junction until it lets this vehicle through.
   for (WaysControl* junction : WaysControl::In(world()))
@@ -217,7 +232,8 @@ bool AIVehicle::StruckByMovingBody() {
   if (player && FlatDistance(player->transform().position(), centre) > bodyLength + kStrikeReach)
     return false;
   Physics& physics = Physics::Get(world());
-  for (Collider* collider : physics.OverlapSphere(centre, bodyLength * 0.5f, kAllLayers, false)) {
+  const LayerMask layers = strikers_ | (player ? 1u << player->layer() : 0u);
+  for (Collider* collider : physics.OverlapSphere(centre, bodyLength * 0.5f, layers, false)) {
     const Rigidbody* body = collider->attachedRigidbody();
     if (!body || body->isKinematic || collider->transform().IsChildOf(transform())) continue;
     if (glm::length(body->velocity()) >= hitSpeed && body->gameObject().CompareTag("Player"))
@@ -280,11 +296,14 @@ void AIVehicle::Drive(float dt) {
       Advance();
     return;
   }
-  if (!chasing && KeepClearAhead(position, FlatDirection(position, target, heading))) {
+  // What lies ahead is looked at every few steps.
+  const bool sweep = clear_age_-- <= 0;
+  if (sweep) clear_age_ = kSweepSteps - 1;
+  if (sweep && !chasing && KeepClearAhead(position, FlatDirection(position, target, heading))) {
     TurnBack();
     return;
   }
-  const float wanted = WantedSpeed(target, position, heading);
+  const float wanted = WantedSpeed(target, position, heading, sweep);
   LoseTime(wanted, dt);
   if (!gameObject().activeSelf()) return;
   const float rate = wanted > speed_ ? acceleration : braking;

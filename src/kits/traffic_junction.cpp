@@ -30,6 +30,8 @@ const std::vector<WaysControl*>& WaysControl::In(const World& of) {
 }
 
 void WaysControl::OnEnable() {
+  // Junctions stand still: where is looked up once, not by every driver at every step.
+  at_ = transform().position();
   Junctions()[&world()].push_back(this);
 }
 
@@ -41,7 +43,7 @@ void WaysControl::OnDisable() {
 }
 
 bool WaysControl::Covers(Vec3 point) const {
-  return FlatDistance(point, transform().position()) <= radius;
+  return FlatDistance(point, at_) <= radius;
 }
 
 bool WaysControl::RequestPass(const GameObject& vehicle) {
@@ -58,7 +60,7 @@ void WaysControl::FixedUpdate() {
   const GameObject* holder = holder_.get();
   if (!holder) return;
   const Vec3 at = holder->transform().position();
-  if (FlatDistance(at, transform().position()) <= coreRadius) crossed_core_ = true;
+  if (FlatDistance(at, at_) <= coreRadius) crossed_core_ = true;
   // The turn passes on once the holder is through, gone back to the pool, or too slow.
   const bool through = crossed_core_ && !Covers(at);
   if (!holder->activeInHierarchy() || through || time().time() - held_since_ > maxHold)

@@ -1,5 +1,9 @@
 // Road-graph points and the traffic manager.
 
+#include <string_view>
+#include <utility>
+
+#include "kits/traffic_crowd.h"
 #include "platform/game_object.h"
 #include "platform/layers.h"
 #include "platform/physics.h"
@@ -35,6 +39,35 @@ void AIContoller::OnDisable() {
 
 void AIContoller::OnDestroy() {
   if (manager == this) manager = nullptr;
+}
+
+const std::vector<Vec3>& AIContoller::ActiveKeepClear() {
+  // Looked up once a frame for all the traffic: few of the places are on at a time.
+  if (keep_clear_frame_ == time().frameCount()) return keep_clear_now_;
+  keep_clear_frame_ = time().frameCount();
+  keep_clear_now_.clear();
+  for (const Handle<GameObject>& place : keepClear)
+    if (const GameObject* object = place.get(); object && object->activeInHierarchy())
+      keep_clear_now_.push_back(object->transform().position());
+  return keep_clear_now_;
+}
+
+const std::vector<AIContoller::Mover>& AIContoller::Movers() {
+  if (movers_frame_ == time().frameCount()) return movers_;
+  movers_frame_ = time().frameCount();
+  movers_.clear();
+  // How far past its origin each kind may reach: the longest of its kind, half over. [m]
+  constexpr std::pair<std::string_view, float> kKinds[] = {
+      {"Vehicle", 4}, {"Player", 6}, {"TpsPlayer", 1.5f}};
+  for (const auto& [tag, reach] : kKinds)
+    for (const GameObject* object : world().FindGameObjectsWithTag(tag))
+      movers_.push_back({object->transform().position(), reach, object});
+  if (const GameObject* steered = player.get())
+    movers_.push_back({steered->transform().position(), kKinds[1].second, steered});
+  std::vector<Vec3> walkers;
+  if (auto* crowd = world().GetSystem<PedestrianCrowd>()) crowd->AppendPositions(walkers);
+  for (const Vec3 at : walkers) movers_.push_back({at, 0.5f, nullptr});
+  return movers_;
 }
 
 void AIContoller::LateUpdate() {

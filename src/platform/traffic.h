@@ -74,6 +74,18 @@ class AIContoller : public Component {
   std::vector<Handle<GameObject>> keepClear;
 
   void SetPlayer(GameObject* new_player) { player = new_player; }
+  /// Where the keep-clear places switched on stand, as of this frame.
+  const std::vector<Vec3>& ActiveKeepClear();
+
+  /// Something traffic brakes for: where it stands and how far it may reach round that point.
+  struct Mover {
+    Vec3 position;
+    float reach;
+    const GameObject* object;  ///< nullptr for a pedestrian
+  };
+  /// The traffic vehicles, the player's vehicles and animals, what the player steers and the
+  /// pedestrians, as of this frame. Drivers look along their lane only when one is near it.
+  const std::vector<Mover>& Movers();
 
   void Awake() override;
   /// Each world has its own traffic: the manager of the world switched on is the one in charge.
@@ -81,6 +93,12 @@ class AIContoller : public Component {
   void OnDisable() override;
   void OnDestroy() override;
   void LateUpdate() override;
+
+ private:
+  std::vector<Vec3> keep_clear_now_;
+  long long keep_clear_frame_ = -1;
+  std::vector<Mover> movers_;
+  long long movers_frame_ = -1;
 };
 
 /// A junction: lets one traffic vehicle at a time cross the core of the circle of `radius`
@@ -105,6 +123,7 @@ class WaysControl : public Component {
   static const std::vector<WaysControl*>& In(const World& of);
 
  private:
+  Vec3 at_{0, 0, 0};  // where it stands
   Handle<GameObject> holder_;
   double held_since_ = 0;
   bool crossed_core_ = false;
@@ -151,11 +170,12 @@ class AIVehicle : public Component {
   void TurnRound();
   void TurnBack();
   bool KeepClearAhead(Vec3 position, Vec3 travel) const;
+  bool AnythingNearLane(Vec3 front, Vec3 heading) const;
   Vec3 Target(const Node& node, Vec3 travel) const;
   const Node* After(const Node& node) const;
   float CornerSpeed(float turn) const;
-  float WantedSpeed(Vec3 target, Vec3 position, Vec3 heading);
-  float ClearRoadAhead(Vec3 position, Vec3 heading);
+  float WantedSpeed(Vec3 target, Vec3 position, Vec3 heading, bool sweep);
+  float ClearRoadAhead(Vec3 position, Vec3 heading, bool sweep);
   void LoseTime(float wanted, float dt);
   bool StruckByMovingBody();
   void OnStruck();
@@ -168,6 +188,7 @@ class AIVehicle : public Component {
   Handle<GameObject> came_from_;  // the point reached before `currentNode`
   std::uint32_t blocking_ = 0;    // layers it brakes for
   std::uint32_t ground_ = 0;      // layers it drives on
+  std::uint32_t strikers_ = 0;    // layers of what may strike it
   float ground_y_ = 0;            // the road's height at the last look
   int ground_age_ = 0;            // steps until the next look
   float last_turn_ = 0;           // the last step's turn toward the target [degrees]

@@ -117,6 +117,15 @@ class NearestHit : public btCollisionWorld::RayResultCallback {
   NearestHit(Resolve resolve, LayerMask mask, bool include_triggers)
       : resolve_(std::move(resolve)), mask_(mask), include_triggers_(include_triggers) {}
 
+  // A collider's own object carries its layer and trigger flag: one the query does not ask for
+  // is passed over before Bullet's exact test. A body's parts are sorted out per hit.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex2() != kColliderObject) return true;
+    return (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask_) != 0 &&
+           (include_triggers_ || object->hasContactResponse());
+  }
+
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
                            bool normal_in_world) override {
     const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
