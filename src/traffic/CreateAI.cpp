@@ -74,7 +74,7 @@ void CreateAI::FillPool(const AIContoller& traffic) {
     pool = templates;
   }
   for (int j = 0; j < pool; ++j) {
-    GameObject* vehicle = scenes().Instantiate(traffic.vehicles[j]);
+    GameObject* vehicle = scenes().Instantiate(traffic.vehicles[j], TrafficRoot());
     vehiclesList.emplace_back(vehicle);
     if (!vehicle) continue;
     vehicle->SetActive(false);
@@ -239,7 +239,12 @@ void CreateAI::CeateAIHuman(const std::string& AIHuman) {
   if (!Navigation::Get(world()).SamplePosition(candidate, kNavSearchRadius, kAllAreas, hit)) return;
   if (traffic->currentHumans >= traffic->maxHumans) return;
   ++traffic->currentHumans;
-  if (!scenes().Instantiate(AIHuman, hit.position, kQuatIdentity)) --traffic->currentHumans;
+  if (!scenes().Instantiate(AIHuman, hit.position, kQuatIdentity, TrafficRoot()))
+    --traffic->currentHumans;
+}
+
+Transform* CreateAI::TrafficRoot() const {
+  return transform().parent();
 }
 
 GameObject* CreateAI::GetpooledVehicle() const {

@@ -58,6 +58,9 @@ class CreateAI : public Component {
   void SetRoute(GameObject& vehicle, Node& node);
   void Face(Transform& vehicle, const Transform& point);
   float Tick(float timer) const;
+  /// What the spawner sits under (its world's traffic): what it spawns lives and unloads with
+  /// that; a spawner at the top of the scene spawns there.
+  Transform* TrafficRoot() const;
 
   std::vector<const Node*> reported_;  // nodes whose broken links were logged
 };

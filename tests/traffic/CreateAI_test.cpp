@@ -45,6 +45,27 @@ TEST(CreateAITest, StartFillsThePoolWithSwitchedOffVehicles) {
   EXPECT_EQ(scene.manager().currentVehicles, 0);
 }
 
+TEST(CreateAITest, WhatItSpawnsLivesAndGoesWithTheWorldItSitsIn) {
+  TrafficScene scene;
+  GameObject& world_traffic = scene.world().CreateObject("Traffic");
+  CreateAI& spawner = scene.AddSpawner();
+  spawner.transform().SetParent(&world_traffic.transform(), false);
+  spawner.createVehicles = false;
+  spawner.createHumans = false;
+  scene.world().Step(traffic_test::kStep);
+  spawner.CeateAIHuman("Walker");
+  const std::vector<Handle<GameObject>> pool = spawner.vehiclesList;
+  ASSERT_EQ(pool.size(), 8u);
+  for (const auto& vehicle : pool)
+    EXPECT_TRUE(vehicle->transform().IsChildOf(world_traffic.transform()));
+  ASSERT_EQ(scene.manager().currentHumans, 1);
+  scene.world().Destroy(world_traffic);  // the spawner with it
+  scene.world().Step(traffic_test::kStep);
+  for (const auto& vehicle : pool) EXPECT_FALSE(vehicle);
+  EXPECT_EQ(scene.manager().currentHumans, 0);
+  EXPECT_EQ(scene.world().FindObjectsOfType<DestroyGameObject>(true).size(), 0u);
+}
+
 struct ClearanceCase {
   float vehicleDistance;  // centre of a 0.5 m ball from the node
   bool spawns;
