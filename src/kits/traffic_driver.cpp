@@ -66,6 +66,7 @@ void AIVehicle::OnEnable() {
   hit_timer_ = 0;
   lane_taken_ = false;
   chase_leg_ = false;
+  turning_ = false;
   held_up_ = 0;
   came_from_ = nullptr;
   struck_last_step_ = false;
@@ -94,6 +95,17 @@ Vec3 AIVehicle::Target(const Node& node, Vec3 travel) const {
 
 bool AIVehicle::Advance() {
   const Node* node = NodeOf(currentNode);
+  if (Node* turn_onto = turning_ ? NodeOf(nextNode) : nullptr) {
+    turning_ = false;
+    wayMove = turn_way_;
+    myStatue = wayMove == WayMove::Left ? "NextPoint" : "PreviousPoint";
+    if (turn_onto->mode == "TwoWay") lane_fraction_ = 1;  // its right-hand lane
+    came_from_ = currentNode;
+    currentNode = &turn_onto->gameObject();
+    ChooseExit(*turn_onto);
+    return true;
+  }
+  turning_ = false;
   Node* following = node ? node->Following(wayMove) : nullptr;
   // A dead end links back to the point before it: going there is turning round.
   if (following && &following->gameObject() == came_from_.get()) TurnRound();
@@ -105,9 +117,37 @@ bool AIVehicle::Advance() {
   }
   came_from_ = currentNode;
   currentNode = &following->gameObject();
-  const Node* after = following->Following(wayMove);
-  nextNode = after ? &after->gameObject() : nullptr;
+  ChooseExit(*following);
   return true;
+}
+
+void AIVehicle::ChooseExit(const Node& node) {
+  const Node* ahead = node.Following(wayMove);
+  nextNode = ahead ? &ahead->gameObject() : nullptr;
+  // Where the road ends at the crossing (it links back), going on is no way out.
+  const bool dead_end = !ahead || ahead->Following(Reversed(wayMove)) != &node;
+  struct Exit {
+    const Node* node;
+    WayMove way;
+  };
+  std::vector<Exit> exits;
+  if (ahead && !dead_end) exits.push_back({ahead, wayMove});
+  for (const Handle<GameObject>& branch : node.branches) {
+    const Node* crossing = NodeOf(branch);
+    if (!crossing || crossing == &node) continue;
+    for (const WayMove way : {WayMove::Right, WayMove::Left}) {
+      const Node* onto = crossing->Following(way);
+      // A link back toward the crossing point is that road's end, not a way on.
+      if (onto && onto->Following(way) != crossing) exits.push_back({onto, way});
+    }
+  }
+  if (exits.empty()) return;
+  const Exit& pick =
+      exits.size() == 1 ? exits[0] : exits[random().Range(0, static_cast<int>(exits.size()))];
+  if (pick.node == ahead && pick.way == wayMove) return;
+  turning_ = true;
+  turn_way_ = pick.way;
+  nextNode = &pick.node->gameObject();
 }
 
 void AIVehicle::LoseTime(float wanted, float dt) {
@@ -127,6 +167,7 @@ void AIVehicle::LoseTime(float wanted, float dt) {
 }
 
 void AIVehicle::TurnBack() {
+  turning_ = false;  // the crossing ahead is left behind
   TurnRound();
   came_from_ = nullptr;  // heading back there now is the point, not a dead end
   Advance();
@@ -190,6 +231,8 @@ bool AIVehicle::AnythingNearLane(Vec3 front, Vec3 heading) const {
 }
 
 const Node* AIVehicle::After(const Node& node) const {
+  if (turning_ && &node.gameObject() == currentNode.get())
+    if (const Node* onto = NodeOf(nextNode)) return onto;
   if (const Node* following = node.Following(wayMove)) return following;
   return node.Following(Reversed(wayMove));  // the road ends: the way back
 }

@@ -85,6 +85,7 @@ ARK_REGISTER_COMPONENT(Node, {
   t.Field("nextNode", &Node::nextNode);
   t.Field("widthDistance", &Node::widthDistance);
   t.Field("mode", &Node::mode);
+  t.Field("branches", &Node::branches);
 })
 
 ARK_REGISTER_COMPONENT(AIContoller, {

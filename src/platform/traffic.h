@@ -8,7 +8,9 @@
 // links when its `wayMove` is Right and along `previousNode` links when it is Left, keeping the
 // lateral offset from the centre line it was placed at (its lane), scaled by each point's
 // `widthDistance`. A link that is missing or points back at its own node ends the road there: the
-// vehicle stops at that point instead of leaving the graph.
+// vehicle stops at that point instead of leaving the graph. At a point with `branches` (a
+// crossing) the vehicle picks at random where it goes on: along its road or onto a crossing road
+// either way, keeping to the right-hand lane of a two-way road it turns onto.
 //
 // Driving: a traffic vehicle is a kinematic body moved along its lane in fixed steps. It cruises
 // at `cruiseSpeed`, slows for bends ahead, brakes for anything solid in its lane ahead (a vehicle,
@@ -45,6 +47,8 @@ class Node : public Component {
   Handle<GameObject> nextNode;
   float widthDistance = 3;  ///< lateral lane offset at this point [Units: m] [Limit: >= 0]
   std::string mode;         ///< "TwoWay" marks a two-way road
+  /// At a crossing: the other roads' points here, where traffic may turn off either way.
+  std::vector<Handle<GameObject>> branches;
 
   /// The neighbour in the direction of travel, or nullptr where the road ends there (no link,
   /// a link to this same node, or a linked object without a Node).
@@ -167,6 +171,7 @@ class AIVehicle : public Component {
   void Drive(float dt);
   void TakeLane();
   bool Advance();
+  void ChooseExit(const Node& node);
   void TurnRound();
   void TurnBack();
   bool KeepClearAhead(Vec3 position, Vec3 travel) const;
@@ -198,6 +203,8 @@ class AIVehicle : public Component {
   bool blocked_by_player_ = false;
   bool lane_taken_ = false;
   bool chase_leg_ = false;  // a chaser has reached its spawn node and heads for `nextNode`
+  bool turning_ = false;    // `nextNode` is the crossing road's point it turns onto
+  WayMove turn_way_ = WayMove::Right;  // and the way it drives that road
   bool struck_last_step_ = false;
 };
 

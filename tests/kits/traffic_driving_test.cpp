@@ -245,6 +245,62 @@ TEST(TrafficDrivingTest, AJunctionLetsOneVehicleThroughAtATime) {
   EXPECT_TRUE(both_crossed);
 }
 
+// Two two-way roads crossing at the origin, each with its own point there listing the other's.
+struct Crossroads {
+  std::vector<Node*> north, east;
+};
+
+Crossroads Cross(TrafficScene& scene) {
+  Crossroads roads;
+  for (int i = 0; i < 11; ++i) {
+    const float at = -100.0f + i * 20;
+    roads.north.push_back(
+        &scene.AddNode("N" + std::to_string(i), {0, 0, at}, 3, std::string("TwoWay")));
+    roads.east.push_back(
+        &scene.AddNode("E" + std::to_string(i), {at, 0, 0}, 3, std::string("TwoWay")));
+  }
+  TrafficScene::Link(roads.north);
+  TrafficScene::Link(roads.east);
+  roads.north[5]->branches = {&roads.east[5]->gameObject()};
+  roads.east[5]->branches = {&roads.north[5]->gameObject()};
+  return roads;
+}
+
+TEST(TrafficDrivingTest, AtACrossingTrafficTurnsEitherWayOrGoesOnAndKeepsItsLane) {
+  TrafficScene scene;
+  const Crossroads roads = Cross(scene);
+  CreateAI& spawner = QuietSpawner(scene);
+  int north = 0, east = 0, west = 0;
+  for (int trial = 0; trial < 18; ++trial) {
+    GameObject& car = SpawnAt(spawner, *roads.north[2]);  // 60 m south of the crossing
+    bool out = false;
+    for (int i = 0; i < static_cast<int>(40 / kStep) && !out; ++i) {
+      scene.world().Step(kStep);
+      const Vec3 p = car.transform().position();
+      const float off =
+          std::min(DistanceToRoad(p, roads.north, false), DistanceToRoad(p, roads.east, false));
+      ASSERT_LT(off, 2 * 3 + 1.5f)
+          << "trial " << trial << " left the roads at (" << p.x << ", " << p.z << ")";
+      // 40 m down an arm, it sits in that arm's right-hand lane: 3 m right of the centre.
+      if (p.z > 40) {
+        EXPECT_NEAR(p.x, 3, 0.75f) << "trial " << trial;
+        ++north, out = true;
+      } else if (p.x > 40) {
+        EXPECT_NEAR(p.z, -3, 0.75f) << "trial " << trial;
+        ++east, out = true;
+      } else if (p.x < -40) {
+        EXPECT_NEAR(p.z, 3, 0.75f) << "trial " << trial;
+        ++west, out = true;
+      }
+    }
+    EXPECT_TRUE(out) << "trial " << trial << " never got past the crossing";
+    car.SetActive(false);
+  }
+  EXPECT_GE(north, 2);
+  EXPECT_GE(east, 2);
+  EXPECT_GE(west, 2);
+}
+
 TEST(TrafficDrivingTest, TrafficTurnsBackBeforeAnActiveKeepClearPlace) {
   TrafficScene scene;
   const std::vector<Node*> road = Straight(scene);

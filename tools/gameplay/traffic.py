@@ -5,7 +5,8 @@ of the world, a junction at each crossing and the sidewalks the pedestrians walk
 
 Road graph: a point every NODE_SPACING metres along each road's centre line, 1 m above the road,
 linked previous/next in the road's own order; each end links back to its neighbour, so traffic
-turns round there. Roads of TWO_WAY_MIN_WIDTH and more carry a lane each way, WIDTH / 4 to the
+turns round there. Where a corner of one road lies on another, each road has a point there and
+lists the others' as its branches: traffic may turn off onto the crossing road either way. Roads of TWO_WAY_MIN_WIDTH and more carry a lane each way, WIDTH / 4 to the
 right of the centre; narrower ones are one way, with lanes spread over the middle half."""
 import json
 import math
@@ -206,24 +207,43 @@ def sample(points):
     return [(round(x, 2), round(z, 2)) for x, z in out]
 
 
-def road_graph(name, points, width, prefix=""):
+def node_id(prefix, road, i):
+    return f"{prefix}node_{road}_{i}"
+
+
+def with_crossings(points, crossings):
+    """The polyline with every crossing that lies on one of its pieces put in as a corner, so
+    that the road has a point of its own there."""
+    out = [points[0]]
+    for a, b in zip(points, points[1:]):
+        on_piece = [c for c in crossings if _near(c, a, b, 1.0) and c not in (a, b)]
+        on_piece.sort(key=lambda c: math.hypot(c[0] - a[0], c[1] - a[1]))
+        out += on_piece + [b]
+    return out
+
+
+def road_graph(name, points, width, prefix="", crossings=(), branches=None):
+    """`branches` maps each crossing to the ids of every road's point there: a point at a
+    crossing lists the other roads' points as where traffic may turn off."""
     two_way = width >= TWO_WAY_MIN_WIDTH
-    spots = sample(points)
-    ids = [f"{prefix}node_{name}_{i}" for i in range(len(spots))]
+    spots = sample(with_crossings(points, crossings))
+    ids = [node_id(prefix, name, i) for i in range(len(spots))]
     last = len(spots) - 1
     nodes = []
     for i, (x, z) in enumerate(spots):
         previous = ids[i - 1] if i > 0 else ids[1]
         following = ids[i + 1] if i < last else ids[last - 1]
+        fields = {"previousNode": f"#{previous}", "nextNode": f"#{following}",
+                  "widthDistance": width / 4, "mode": "TwoWay" if two_way else "OneWay"}
+        turns = [other for other in (branches or {}).get((x, z), []) if other != ids[i]]
+        if turns:
+            fields["branches"] = [f"#{other}" for other in turns]
         nodes.append({"name": f"{name}Node{i}", "id": ids[i], "layer": "RoadNode",
                       "position": [x, NODE_HEIGHT, z],
                       "components": [
                           {"type": "SphereCollider", "fields": {"isTrigger": True,
                                                                 "radius": 0.5}},
-                          {"type": "Node", "fields": {
-                              "previousNode": f"#{previous}", "nextNode": f"#{following}",
-                              "widthDistance": width / 4,
-                              "mode": "TwoWay" if two_way else "OneWay"}}]})
+                          {"type": "Node", "fields": fields}]})
     return {"name": f"{name}Graph", "children": nodes}
 
 
@@ -234,7 +254,7 @@ def _near(p, a, b, margin):
     return math.hypot(px - ax - t * dx, pz - az - t * dz) < margin
 
 
-def junctions(roads):
+def crossing_spots(roads):
     """Where a corner of one road lies on another road."""
     spots = []
     for name, (points, _) in roads.items():
@@ -243,6 +263,20 @@ def junctions(roads):
                 if other != name and any(_near(p, a, b, 1.0) for a, b in zip(others, others[1:])):
                     if all(math.hypot(p[0] - q[0], p[1] - q[1]) > JUNCTION_RADIUS for q in spots):
                         spots.append(p)
+    return spots
+
+
+def crossing_branches(roads, crossings, prefix):
+    """For each crossing, the ids of the points every road has there."""
+    branches = {}
+    for name, (points, _) in roads.items():
+        for i, spot in enumerate(sample(with_crossings(points, crossings))):
+            if spot in crossings:
+                branches.setdefault(spot, []).append(node_id(prefix, name, i))
+    return branches
+
+
+def junctions(spots):
     return [{"name": f"Junction{i}", "position": [x, 0, z],
              "components": [{"type": "WaysControl", "fields": {"radius": JUNCTION_RADIUS}}]}
             for i, (x, z) in enumerate(spots)]
@@ -290,10 +324,13 @@ def traffic(roads, town, keep_clear, prefix=""):
     spawner = {"name": "Spawner", "id": spawner_id, "components": [
         {"type": "CreateAI", "fields": {"nodeMask": 1 << ROAD_NODE_LAYER,
                                         "humanInstantiateRaduis": 60}}]}
-    graphs = [road_graph(name, points, width, prefix) for name, (points, width) in roads.items()]
+    crossings = crossing_spots(roads)
+    branches = crossing_branches(roads, crossings, prefix)
+    graphs = [road_graph(name, points, width, prefix, crossings, branches)
+              for name, (points, width) in roads.items()]
     return {"name": "Traffic", "components": [manager],
             "children": [spawner, {"name": "RoadGraph", "children": graphs},
-                         {"name": "Junctions", "children": junctions(roads)},
+                         {"name": "Junctions", "children": junctions(crossings)},
                          {"name": "Sidewalks",
                           "children": sidewalks(roads, town) if town else []}]}
 
