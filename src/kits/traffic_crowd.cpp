@@ -11,6 +11,7 @@ namespace {
 
 constexpr float kAgentRadius = 0.4f;  // [Units: m]
 constexpr float kAgentHeight = 1.8f;  // [Units: m]
+constexpr int kWanderAttempts = 4;    // random points tried for one that keeps off
 
 // Random numbers for Detour's point picking, from the world's seeded generator.
 Random* picking = nullptr;
@@ -88,7 +89,7 @@ const dtCrowdAgent* PedestrianCrowd::Agent(int agent) const {
 }
 
 bool PedestrianCrowd::Wander(int agent, Vec3 around, float radius, float search, int area_mask,
-                             Random& random) {
+                             Random& random, const std::vector<Vec3>& avoid, float keep_off) {
   if (!Agent(agent)) return false;
   const dtNavMeshQuery* query = crowd_->getNavMeshQuery();
   const dtQueryFilter filter = AreaFilter(area_mask);
@@ -98,14 +99,22 @@ bool PedestrianCrowd::Wander(int agent, Vec3 around, float radius, float search,
   if (dtStatusFailed(query->findNearestPoly(&around.x, extents, &filter, &start, nearest)) ||
       !start)
     return false;
-  dtPolyRef goal = 0;
-  float point[3];
-  picking = &random;
-  const dtStatus status =
-      query->findRandomPointAroundCircle(start, nearest, radius, &filter, PickRandom, &goal, point);
-  picking = nullptr;
-  if (dtStatusFailed(status) || !goal) return false;
-  return crowd_->requestMoveTarget(agent, goal, point);
+  auto kept_off = [&](const float* point) {
+    for (const Vec3& place : avoid)
+      if (glm::length(Vec2(point[0] - place.x, point[2] - place.z)) < keep_off) return false;
+    return true;
+  };
+  for (int attempt = 0; attempt < kWanderAttempts; ++attempt) {
+    dtPolyRef goal = 0;
+    float point[3];
+    picking = &random;
+    const dtStatus status = query->findRandomPointAroundCircle(start, nearest, radius, &filter,
+                                                               PickRandom, &goal, point);
+    picking = nullptr;
+    if (dtStatusFailed(status) || !goal) return false;
+    if (kept_off(point)) return crowd_->requestMoveTarget(agent, goal, point);
+  }
+  return false;
 }
 
 Vec3 PedestrianCrowd::Position(int agent) const {

@@ -30,8 +30,10 @@ class PedestrianCrowd final : public WorldSystem {
   int Add(Vec3 position, float speed);
   void Remove(int agent);
   /// Sends the agent to a random point of the `area_mask` areas within `radius` of the
-  /// nearest such point to `around` (within `search`); false when there is none.
-  bool Wander(int agent, Vec3 around, float radius, float search, int area_mask, Random& random);
+  /// nearest such point to `around` (within `search`), none within `keep_off` of an `avoid`
+  /// point; false when there is none.
+  bool Wander(int agent, Vec3 around, float radius, float search, int area_mask, Random& random,
+              const std::vector<Vec3>& avoid = {}, float keep_off = 0);
   Vec3 Position(int agent) const;
   Vec3 Velocity(int agent) const;
   /// Where every agent stands.

@@ -156,12 +156,13 @@ void AIVehicle::LoseTime(float wanted, float dt) {
     return;
   }
   held_up_ += dt;
-  if (held_up_ < patience) return;
-  held_up_ = 0;
-  if (blocked_by_player_) {
+  if (blocked_by_player_ && held_up_ >= playerPatience) {
+    held_up_ = 0;
     gameObject().SetActive(false);
     return;
   }
+  if (held_up_ < patience) return;
+  held_up_ = 0;
   // Stuck behind traffic or a turn that never comes: turn round where it stands.
   TurnBack();
 }
@@ -385,6 +386,7 @@ ARK_REGISTER_COMPONENT(AIVehicle, {
   t.Field("hitRecovery", &AIVehicle::hitRecovery);
   t.Field("hitSpeed", &AIVehicle::hitSpeed);
   t.Field("patience", &AIVehicle::patience);
+  t.Field("playerPatience", &AIVehicle::playerPatience);
 })
 
 }  // namespace ark

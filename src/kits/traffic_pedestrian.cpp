@@ -15,6 +15,13 @@ namespace {
 
 constexpr float kArrival = 1.0f;  // a target this close is reached [Units: m]
 constexpr float kMaxRest = 3;     // longest pause between two walks [Units: s]
+constexpr float kKeepOff = 8;     // how far it keeps from a parking place in use [Units: m]
+
+bool Near(Vec3 at, const std::vector<Vec3>& places) {
+  for (const Vec3& place : places)
+    if (glm::length(walker::Flat(at - place)) < kKeepOff) return true;
+  return false;
+}
 
 int AreaMask(const std::string& area) {
   const int index = Navigation::GetAreaFromName(area);
@@ -54,13 +61,17 @@ void Pedestrian::Update() {
   transform().SetPosition(crowd.Position(agent_));
   Animate();
   if (!crowd.Arrived(agent_, kArrival)) return;
+  // Parking places and loading bays in use are walked off, not rested on.
+  static const std::vector<Vec3> none;
+  AIContoller* traffic = AIContoller::manager;
+  const std::vector<Vec3>& busy = traffic ? traffic->ActiveKeepClear() : none;
   resting_ -= time().deltaTime();
-  if (resting_ > 0) return;
+  if (resting_ > 0 && !Near(transform().position(), busy)) return;
   resting_ = random().Range(0.0f, kMaxRest);
   // Its own area first; with none in reach, anywhere walkable.
-  if (!crowd.Wander(agent_, transform().position(), wanderRadius, areaSearch, AreaMask(area),
-                    random()))
-    crowd.Wander(agent_, transform().position(), wanderRadius, areaSearch, kAllAreas, random());
+  const Vec3 at = transform().position();
+  if (!crowd.Wander(agent_, at, wanderRadius, areaSearch, AreaMask(area), random(), busy, kKeepOff))
+    crowd.Wander(agent_, at, wanderRadius, areaSearch, kAllAreas, random(), busy, kKeepOff);
 }
 
 void Pedestrian::Animate() {

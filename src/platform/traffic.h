@@ -155,9 +155,11 @@ class AIVehicle : public Component {
   float rideHeight = 0.5f;      ///< of its origin above the road [Units: m]
   float hitRecovery = 4;        ///< after being struck, how long it stands [Units: s]
   float hitSpeed = 2;           ///< a body at least this fast striking it counts [Units: m/s]
-  /// Held up this long, it turns round; held up by the player, it leaves the road (back to the
-  /// pool), so that it never stands in the player's way. [Units: s]
+  /// Held up this long, it turns round. [Units: s]
   float patience = 6;
+  /// Held up by the player this long, it leaves the road (back to the pool): it never stands in
+  /// the player's way long enough to hold a drive up. [Units: s]
+  float playerPatience = 2;
 
   float speed() const { return speed_; }
   bool isHit() const { return hit_timer_ > 0; }

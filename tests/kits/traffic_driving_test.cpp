@@ -133,13 +133,18 @@ TEST(TrafficDrivingTest, BrakesToAStopShortOfThePlayer) {
   auto& box = player.AddComponent<BoxCollider>();
   box.size = {2, 2, 4};
   box.center = {0, 1, 0};
-  scene.Run(11);
+  const auto& driver = *car.GetComponent<AIVehicle>();
+  scene.Run(3);  // under way
+  for (int i = 0; i < static_cast<int>(10 / kStep) && driver.speed() > 0.05f; ++i)
+    scene.world().Step(kStep);
   const float gap = 60 - 2 - (car.transform().position().z + 4.5f / 2);
-  EXPECT_NEAR(car.GetComponent<AIVehicle>()->speed(), 0, 0.5f);
+  EXPECT_NEAR(driver.speed(), 0, 0.05f);
   EXPECT_GT(gap, 1);
   EXPECT_LT(gap, 6);
-  // The player stays where it is: the car gives up and goes back to the pool.
-  scene.Run(car.GetComponent<AIVehicle>()->patience);
+  // The player stays where it is: the car soon gives up and goes back to the pool.
+  scene.Run(driver.playerPatience - 0.5f);
+  EXPECT_TRUE(car.activeSelf());
+  scene.Run(1);
   EXPECT_FALSE(car.activeSelf());
   EXPECT_EQ(scene.manager().currentVehicles, 0);
 }

@@ -103,6 +103,32 @@ TEST(PedestrianTest, ACrowdOnOneSidewalkKeepsApart) {
   EXPECT_GT(closest, 0.45f);
 }
 
+TEST(PedestrianTest, NoneStopsOnAParkingPlaceInUseButAllMayOnceItIsFree) {
+  Street street;
+  GameObject& bay = street.world.CreateObject("LoadingBay");
+  bay.transform().SetPosition({20, 0, 0});  // the middle of the sidewalk
+  GameObject& traffic = street.world.CreateObject("Traffic");
+  traffic.AddComponent<AIContoller>().keepClear = {&bay};
+  std::vector<Pedestrian*> walkers;
+  for (int i = 0; i < 6; ++i) walkers.push_back(&street.Walker({20, 0, -35.0f + i * 14}));
+  // Resting spots: where a walker stands still, counted by distance from the bay.
+  auto rests_near_bay = [&](float seconds) {
+    int near = 0;
+    for (int step = 0; step < static_cast<int>(seconds / kStep); ++step) {
+      street.Run(kStep);
+      for (const Pedestrian* walker : walkers)
+        if (walker->speed() < 0.05f &&
+            glm::length(walker->transform().position() - bay.transform().position()) < 6)
+          ++near;
+    }
+    return near;
+  };
+  street.Run(5);  // off their spawn points
+  EXPECT_EQ(rests_near_bay(60), 0);
+  bay.SetActive(false);
+  EXPECT_GT(rests_near_bay(60), 0);
+}
+
 TEST(PedestrianTest, StandsStillWhilePaused) {
   Street street;
   Pedestrian& walker = street.Walker({20, 0, 0});

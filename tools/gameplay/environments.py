@@ -8,7 +8,9 @@ import world
 import world_desert
 import world_snow
 
-TOWN = ((140, -150), (160, 195))  # the base world's high street (x, z)
+# The base world's town streets, as boxes ((x0, z0), (x1, z1)): the high street, the main road
+# through town and the north road past the chapel.
+TOWN = [((140, -150), (160, 195)), ((70, 20), (270, 40)), ((60, 130), (260, 175))]
 
 
 @dataclass(frozen=True)
@@ -20,7 +22,7 @@ class Environment:
     places: dict
     build: object      # makes the world's template
     roads: dict        # {name: (points, width)}: the traffic's road graph follows them
-    town: object       # ((x0, z0), (x1, z1)): its roads have sidewalks; None for no pedestrians
+    town: object       # [((x0, z0), (x1, z1)), ...]: its roads there have sidewalks; None for none
 
 
 ENVIRONMENTS = [

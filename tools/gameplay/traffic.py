@@ -282,17 +282,22 @@ def junctions(spots):
             for i, (x, z) in enumerate(spots)]
 
 
-def sidewalks(roads, town):
-    """A walkable strip along both sides of each road piece inside the town's box
-    ((x0, z0), (x1, z1)), painted "Sidewalk" on the navigation mesh."""
-    (tx0, tz0), (tx1, tz1) = town
+def in_town(x, z, town):
+    return any(x0 <= x <= x1 and z0 <= z <= z1 for (x0, z0), (x1, z1) in town)
+
+
+def sidewalks(roads, town, crossings):
+    """A walkable strip along both sides of each road piece inside the town's boxes, painted
+    "Sidewalk" on the navigation mesh; the strips stop short of every crossing, so walkers keep
+    off the roads there."""
     strips = []
     for name, (points, width) in roads.items():
-        for i, ((x0, z0), (x1, z1)) in enumerate(zip(points, points[1:])):
+        pieces = with_crossings(points, crossings)
+        for i, ((x0, z0), (x1, z1)) in enumerate(zip(pieces, pieces[1:])):
             mx, mz = (x0 + x1) / 2, (z0 + z1) / 2
-            if not (tx0 <= mx <= tx1 and tz0 <= mz <= tz1):
-                continue
             length = math.hypot(x1 - x0, z1 - z0)
+            if not in_town(mx, mz, town) or length <= width:
+                continue
             heading = math.degrees(math.atan2(x1 - x0, z1 - z0))
             for side in (-1, 1):
                 offset = side * (width / 2 + VERGE + SIDEWALK_WIDTH / 2)
@@ -312,7 +317,8 @@ def sidewalks(roads, town):
 def traffic(roads, town, keep_clear, prefix=""):
     """The "Traffic" object of a world: manager, spawner, road graphs, junctions, sidewalks.
     `keep_clear` are ids of places traffic stays away from while they are switched on. A world
-    without a town (`town` None) has no sidewalks and so no pedestrians. `prefix` keeps the
+    without a town (`town` None) has no sidewalks and so no pedestrians; `town` lists the boxes
+    whose roads have sidewalks. `prefix` keeps the
     ids of one world's traffic apart from another's in the same scene."""
     humans = [t["name"] for t in pedestrian_templates()] if town else []
     spawner_id = f"{prefix}traffic_spawner"
@@ -332,7 +338,7 @@ def traffic(roads, town, keep_clear, prefix=""):
             "children": [spawner, {"name": "RoadGraph", "children": graphs},
                          {"name": "Junctions", "children": junctions(crossings)},
                          {"name": "Sidewalks",
-                          "children": sidewalks(roads, town) if town else []}]}
+                          "children": sidewalks(roads, town, crossings) if town else []}]}
 
 
 def keep_clear_places(levels):
@@ -369,7 +375,7 @@ def demo_scene():
                                        castShadows=False), (0, 0.5, 0), scale=(24, 1, 24))]}
     asphalt = placed(mesh("Road", "road", [0.32, 0.33, 0.36, 1], path=[[0, 0, -45], [0, 0, 45]],
                           width=8, castShadows=False), (0, 0.02, 0))
-    scene = traffic(road, ((-20, -100), (20, 100)), [])
+    scene = traffic(road, [((-20, -100), (20, 100))], [])
     manager = scene["components"][0]["fields"]
     manager.update(vehicles=["Traffic_Motorbike", "Traffic_CarRed"], maxVehicles=2, followers=[],
                    player="DemoCamera")
