@@ -36,6 +36,7 @@ constexpr int kGroundProbeSteps = 12;     // fixed steps between two looks at th
 constexpr int kSweepSteps = 4;            // fixed steps between two sweeps of the lane ahead
 constexpr float kStrikeReach = 12;        // only the player this near can strike a vehicle [m]
 constexpr float kLaneSweepHalfWidth = 1;  // the rays ahead spread this far either side [m]
+constexpr float kBumperReach = 1;  // what touches the front within this counts as in the way [m]
 
 // What the player steers: its vehicles, the helicopter and the animals it walks.
 bool IsPlayer(const Collider& collider) {
@@ -70,6 +71,8 @@ void AIVehicle::OnEnable() {
   held_up_ = 0;
   came_from_ = nullptr;
   struck_last_step_ = false;
+  shoved_ = 0;
+  knocked_ = false;
 }
 
 void AIVehicle::TakeLane() {
@@ -203,6 +206,13 @@ float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading, bool sweep) {
   clear_ahead_ = clear;
   if (!AnythingNearLane(front, heading)) return clear;
   Physics& physics = Physics::Get(world());
+  // Pressed against something, the rays would start inside it and miss it.
+  for (Collider* touching : physics.OverlapSphere(front, kBumperReach, blocking_, true))
+    if (!touching->transform().IsChildOf(transform())) {
+      blocked_by_player_ = IsPlayer(*touching);
+      clear_ahead_ = 0;
+      return 0;
+    }
   for (float side : {-kLaneSweepHalfWidth * 0.8f, 0.0f, kLaneSweepHalfWidth * 0.8f}) {
     RaycastHit hit;
     // Pedestrians are triggers: nothing runs into them, but traffic stops for them.
@@ -302,9 +312,19 @@ void AIVehicle::FixedUpdate() {
   const bool struck = StruckByMovingBody();
   if (struck && !struck_last_step_) OnStruck();
   struck_last_step_ = struck;
-  if (hit_timer_ > 0) {
+  if (knocked_) {
     hit_timer_ = std::max(0.0f, hit_timer_ - dt);
+    // Shoved along by the player for longer than a knock keeps it standing, it leaves the road
+    // (back to the pool) rather than be pushed ahead of the player all the way.
+    const auto* body = gameObject().GetComponent<Rigidbody>();
+    if (body && glm::length(body->velocity()) >= hitSpeed) shoved_ += dt;
+    if (shoved_ > hitRecovery) {
+      gameObject().SetActive(false);
+      return;
+    }
     if (hit_timer_ > 0 || struck) return;
+    knocked_ = false;
+    shoved_ = 0;
     // Back on its wheels and under its own control, it finds its lane again.
     if (auto* body = gameObject().GetComponent<Rigidbody>()) body->SetKinematic(true);
   }
@@ -314,6 +334,7 @@ void AIVehicle::FixedUpdate() {
 
 void AIVehicle::OnStruck() {
   hit_timer_ = hitRecovery;
+  knocked_ = true;
   speed_ = 0;
   // Struck, it stops driving and becomes a plain heavy body: whatever hit it can push it
   // aside, and its drag brings it to rest rather than letting it fly off.

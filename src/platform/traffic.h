@@ -208,6 +208,8 @@ class AIVehicle : public Component {
   bool turning_ = false;    // `nextNode` is the crossing road's point it turns onto
   WayMove turn_way_ = WayMove::Right;  // and the way it drives that road
   bool struck_last_step_ = false;
+  bool knocked_ = false;  // struck, a plain body until it stands again
+  float shoved_ = 0;      // time pushed along since it was knocked [s]
 };
 
 /// A pedestrian: walks from one random point of its navigation area to the next, steered round

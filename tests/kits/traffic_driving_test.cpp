@@ -204,6 +204,29 @@ TEST(TrafficDrivingTest, AStruckVehicleStopsWhereItIs) {
   EXPECT_GT(driver.speed(), 1);  // under way again
 }
 
+TEST(TrafficDrivingTest, AVehicleShovedAlongByThePlayerLeavesTheRoad) {
+  TrafficScene scene;
+  const std::vector<Node*> road = Straight(scene);
+  CreateAI& spawner = QuietSpawner(scene);
+  GameObject& car = SpawnAt(spawner, *road[2]);
+  scene.Run(3);
+  Ram(scene, car);
+  auto& ram = *scene.manager().player->GetComponent<Rigidbody>();
+  scene.Run(0.3f);
+  ASSERT_TRUE(car.GetComponent<AIVehicle>()->isHit());
+  // The player keeps driving into it at 6 m/s, pushing it ahead.
+  int steps = 0;
+  for (; steps < static_cast<int>(8 / kStep) && car.activeSelf(); ++steps) {
+    Vec3 at_car = car.transform().position() - ram.transform().position();
+    at_car.y = 0;
+    ram.SetVelocity(glm::normalize(at_car) * 6.0f);
+    scene.world().Step(kStep);
+  }
+  EXPECT_FALSE(car.activeSelf());
+  EXPECT_GT(steps * kStep, car.GetComponent<AIVehicle>()->hitRecovery - 1);
+  EXPECT_EQ(scene.manager().currentVehicles, 0);
+}
+
 TEST(TrafficDrivingTest, ABrokenRoadEndTurnsTrafficRoundInsteadOfOffTheGraph) {
   TrafficScene scene;
   const std::vector<Node*> road = Straight(scene, 5);
