@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 
 #include "kits/walker_math.h"
 #include "platform/game_object.h"
@@ -55,9 +57,28 @@ Node* NodeOf(const Handle<GameObject>& object) {
   return found ? found->GetComponent<Node>() : nullptr;
 }
 
+// Switched-on traffic by world, so that the manager need not search the scene each frame.
+std::map<const World*, std::vector<AIVehicle*>>& Driving() {
+  static std::map<const World*, std::vector<AIVehicle*>> driving;
+  return driving;
+}
+
 }  // namespace
 
+const std::vector<AIVehicle*>& AIVehicle::In(const World& of) {
+  static const std::vector<AIVehicle*> none;
+  auto found = Driving().find(&of);
+  return found == Driving().end() ? none : found->second;
+}
+
+void AIVehicle::OnDisable() {
+  auto& list = Driving()[&world()];
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  if (list.empty()) Driving().erase(&world());
+}
+
 void AIVehicle::OnEnable() {
+  Driving()[&world()].push_back(this);
   blocking_ = Layers::GetMask({"Player", "Animal", "Vehicle", "Pedestrian"});
   ground_ = Layers::GetMask({"Ground", "Road"});
   strikers_ = Layers::GetMask({"Player"});
@@ -204,15 +225,17 @@ float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading, bool sweep) {
   float clear = lookAhead;
   blocked_by_player_ = false;
   clear_ahead_ = clear;
-  if (!AnythingNearLane(front, heading)) return clear;
+  const float nearest = NearestInLane(front, heading);
+  if (nearest >= lookAhead) return clear;
   Physics& physics = Physics::Get(world());
   // Pressed against something, the rays would start inside it and miss it.
-  for (Collider* touching : physics.OverlapSphere(front, kBumperReach, blocking_, true))
-    if (!touching->transform().IsChildOf(transform())) {
-      blocked_by_player_ = IsPlayer(*touching);
-      clear_ahead_ = 0;
-      return 0;
-    }
+  if (nearest <= kBumperReach)
+    for (Collider* touching : physics.OverlapSphere(front, kBumperReach, blocking_, true))
+      if (!touching->transform().IsChildOf(transform())) {
+        blocked_by_player_ = IsPlayer(*touching);
+        clear_ahead_ = 0;
+        return 0;
+      }
   for (float side : {-kLaneSweepHalfWidth * 0.8f, 0.0f, kLaneSweepHalfWidth * 0.8f}) {
     RaycastHit hit;
     // Pedestrians are triggers: nothing runs into them, but traffic stops for them.
@@ -226,19 +249,20 @@ float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading, bool sweep) {
   return clear;
 }
 
-bool AIVehicle::AnythingNearLane(Vec3 front, Vec3 heading) const {
+float AIVehicle::NearestInLane(Vec3 front, Vec3 heading) const {
   AIContoller* traffic = AIContoller::manager;
-  if (!traffic) return true;  // nothing known about the road: look
+  if (!traffic) return 0;  // nothing known about the road: look
   const Vec3 right = RightOf(heading);
+  float nearest = std::numeric_limits<float>::infinity();
   for (const AIContoller::Mover& mover : traffic->Movers()) {
     if (mover.object == &gameObject()) continue;
     const Vec3 offset = walker::Flat(mover.position - front);
     const float along = glm::dot(offset, heading);
     if (along > -mover.reach && along < lookAhead + mover.reach &&
         std::abs(glm::dot(offset, right)) < kLaneSweepHalfWidth + mover.reach)
-      return true;
+      nearest = std::min(nearest, std::max(0.0f, along - mover.reach));
   }
-  return false;
+  return nearest;
 }
 
 const Node* AIVehicle::After(const Node& node) const {

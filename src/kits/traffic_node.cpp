@@ -56,14 +56,18 @@ const std::vector<AIContoller::Mover>& AIContoller::Movers() {
   if (movers_frame_ == time().frameCount()) return movers_;
   movers_frame_ = time().frameCount();
   movers_.clear();
+  for (const AIVehicle* vehicle : AIVehicle::In(world()))
+    movers_.push_back(
+        {vehicle->transform().position(), vehicle->bodyLength * 0.5f, &vehicle->gameObject()});
   // How far past its origin each kind may reach: the longest of its kind, half over. [m]
-  constexpr std::pair<std::string_view, float> kKinds[] = {
-      {"Vehicle", 4}, {"Player", 6}, {"TpsPlayer", 1.5f}};
+  constexpr float kPlayerReach = 6;
+  constexpr std::pair<std::string_view, float> kKinds[] = {{"Player", kPlayerReach},
+                                                           {"TpsPlayer", 1.5f}};
   for (const auto& [tag, reach] : kKinds)
     for (const GameObject* object : world().FindGameObjectsWithTag(tag))
       movers_.push_back({object->transform().position(), reach, object});
   if (const GameObject* steered = player.get())
-    movers_.push_back({steered->transform().position(), kKinds[1].second, steered});
+    movers_.push_back({steered->transform().position(), kPlayerReach, steered});
   std::vector<Vec3> walkers;
   if (auto* crowd = world().GetSystem<PedestrianCrowd>()) crowd->AppendPositions(walkers);
   for (const Vec3 at : walkers) movers_.push_back({at, 0.5f, nullptr});

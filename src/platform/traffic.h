@@ -167,7 +167,11 @@ class AIVehicle : public Component {
   float laneOffset() const { return lane_offset_; }
 
   void OnEnable() override;
+  void OnDisable() override;
   void FixedUpdate() override;
+
+  /// The traffic vehicles switched on in the world `of` lives in.
+  static const std::vector<AIVehicle*>& In(const World& of);
 
  private:
   void Drive(float dt);
@@ -177,7 +181,8 @@ class AIVehicle : public Component {
   void TurnRound();
   void TurnBack();
   bool KeepClearAhead(Vec3 position, Vec3 travel) const;
-  bool AnythingNearLane(Vec3 front, Vec3 heading) const;
+  /// How far ahead the nearest of the manager's movers near its lane may reach back to [m].
+  float NearestInLane(Vec3 front, Vec3 heading) const;
   Vec3 Target(const Node& node, Vec3 travel) const;
   const Node* After(const Node& node) const;
   float CornerSpeed(float turn) const;
