@@ -125,6 +125,12 @@ bool PlayToTheDrive(Game& game, const Autopilot& pilot, int objective) {
   return false;
 }
 
+// One timed frame, kept out of line so that a profiler can collect the timed frames alone
+// (valgrind --tool=callgrind --toggle-collect='*TimedFrame*').
+[[gnu::noinline]] void TimedFrame(Game& game) {
+  game.RunFrame();
+}
+
 void RunGameplayFrames(benchmark::State& state, bool headless) {
   const int level = static_cast<int>(state.range(0));
   const std::optional<int> objective = DriveObjective(level);
@@ -152,7 +158,7 @@ void RunGameplayFrames(benchmark::State& state, bool headless) {
   const double cpu_before = ProcessCpuMs();
   {
     Latencies frames(state);
-    for (auto _ : state) frames.Measure([&] { game.RunFrame(); });
+    for (auto _ : state) frames.Measure([&] { TimedFrame(game); });
   }
   // What a frame costs the whole machine: the software rasterizer's threads count too.
   state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpu_before) / kTimedFrames;
