@@ -42,6 +42,7 @@ void CarController::OnEnable() {
 }
 
 void CarController::OnDisable() {
+  StoreUnstoredFuel();
   // Parked or handed over: no drive, the wheels coast against a light brake.
   applied_ = {};
   rpm_ = 0;

@@ -1,5 +1,5 @@
-// The fuel tank of CarController: read when created, burnt with the engine's rpm, stored and
-// reported at every change through the world's VehicleHooks.
+// The fuel tank of CarController: read when created, burnt with the engine's rpm, reported at
+// every change and stored at every meaningful one through the world's VehicleHooks.
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +15,11 @@ float Capacity(float field) {
   return std::max(field, 0.0f);
 }
 
+// A store is a write to disk; a change of the tank is stored once it reaches this fraction of
+// the capacity, or once it is this old, so a crash loses at most that much burning.
+constexpr float kStoreStep = 0.01f;
+constexpr float kStoreAge = 2;  // [Units: s] of scaled time
+
 }  // namespace
 
 void CarController::LoadFuel() {
@@ -26,6 +31,7 @@ void CarController::LoadFuel() {
     LogError("the stored fuel is not a number; starting with a full tank");
     fuel_ = Capacity(fuelCapacity);
   }
+  stored_fuel_ = fuel_;
   engine_running_ = fuel_ > 0;
 }
 
@@ -36,8 +42,11 @@ void CarController::ConsumeFuel(float dt) {
       std::clamp(fuel_ - rpm_ / 10000.0f * fuelConsumptionRate * dt, 0.0f, Capacity(fuelCapacity));
   if (next == fuel_) return;
   fuel_ = next;
+  unstored_age_ += dt;
   ReportFuel();
-  StoreFuel();
+  if (fuel_ == 0 || unstored_age_ >= kStoreAge ||
+      std::abs(fuel_ - stored_fuel_) >= kStoreStep * Capacity(fuelCapacity))
+    StoreFuel();
   if (fuel_ > 0 || !engine_running_) return;
   engine_running_ = false;
   start_countdown_ = 0;
@@ -50,8 +59,14 @@ void CarController::ReportFuel() const {
     fuelChanged(fuelCapacity > 0 ? fuel_ / fuelCapacity : 0.0f);
 }
 
-void CarController::StoreFuel() const {
+void CarController::StoreFuel() {
+  stored_fuel_ = fuel_;
+  unstored_age_ = 0;
   if (const auto& storeFuel = VehicleHooks::Of(world()).storeFuel) storeFuel(fuel_);
+}
+
+void CarController::StoreUnstoredFuel() {
+  if (fuel_ != stored_fuel_) StoreFuel();
 }
 
 void CarController::FillFullTank() {

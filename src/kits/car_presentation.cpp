@@ -47,6 +47,7 @@ void CarController::FindSounds() {
 }
 
 void CarController::Update() {
+  if (time().timeScale() == 0) StoreUnstoredFuel();  // paused: the player may quit from here
   UpdateSound();
   PoseWheelMeshes();
 }

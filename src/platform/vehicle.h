@@ -10,8 +10,11 @@
 //
 // Fuel is read and stored through the world's `VehicleHooks`, which the game installs. Each
 // fixed step while `consumeFuel` is on, fuel falls by rpm / 10000 * fuelConsumptionRate * step;
-// every change is stored and reported as fuel / capacity through `fuelChanged`, which feeds the
-// game's fuel gauge. An empty tank stops the engine and calls `outOfFuel`.
+// every change is reported as fuel / capacity through `fuelChanged`, which feeds the game's fuel
+// gauge. A change is stored once it reaches 1 % of the capacity or 2 s of burning, when the
+// tank runs dry or is filled, when the game pauses (time scale 0) and when the controller is
+// disabled or destroyed (a parked vehicle, a scene change, the game's end). An empty tank stops
+// the engine and calls `outOfFuel`.
 
 #include <functional>
 #include <memory>
@@ -145,7 +148,9 @@ class CarController : public Component {
   void LoadFuel();
   void ConsumeFuel(float dt);
   void ReportFuel() const;
-  void StoreFuel() const;
+  void StoreFuel();
+  /// Stores the tank if it changed since it was last stored.
+  void StoreUnstoredFuel();
   void FindSounds();
   void UpdateSound();
   void PoseWheelMeshes();
@@ -155,6 +160,8 @@ class CarController : public Component {
   DriveInput code_input_;
   DriveInput applied_;
   float fuel_ = 100;
+  float stored_fuel_ = 100;  // as last read or stored
+  float unstored_age_ = 0;   // scaled time burning since then [Units: s]
   float rpm_ = 0;
   int gear_ = 1;
   float steer_angle_ = 0;

@@ -26,7 +26,7 @@ class VehicleFuelTest : public VehicleTest {
   int empties = 0;
 };
 
-TEST_F(VehicleFuelTest, StoredFuelFallsByRpmTimesRateTimesStepAtEveryStep) {
+TEST_F(VehicleFuelTest, FuelFallsByRpmTimesRateTimesStepAtEveryStep) {
   PlayerPrefs::SetFloat("FuelCapacity", 80);
   CarController& car = Truck();
   EXPECT_FLOAT_EQ(car.fuel(), 80);
@@ -45,10 +45,53 @@ TEST_F(VehicleFuelTest, StoredFuelFallsByRpmTimesRateTimesStepAtEveryStep) {
     burnt += rpm / 10000.0 * car.fuelConsumptionRate * kStep;
   }
   EXPECT_FLOAT_EQ(car.fuel(), expected);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("FuelCapacity", -1), expected);
   EXPECT_NEAR(car.fuel(), 80 - burnt, 1e-3);
   ASSERT_FALSE(reports.empty());
   EXPECT_FLOAT_EQ(reports.back(), expected / car.fuelCapacity);
+  EXPECT_NEAR(PlayerPrefs::GetFloat("FuelCapacity", -1), expected, 0.01f * car.fuelCapacity);
+  car.SetEnabled(false);  // parked: the rest is stored
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("FuelCapacity", -1), expected);
+}
+
+// Each store is a write to disk: a drive writes at 1 % steps or every 2 s, not every step, and
+// what is not yet written is written when the game pauses or the vehicle goes.
+TEST_F(VehicleFuelTest, TheTankIsStoredAtMeaningfulStepsAndWhenTheGamePausesOrTheCarGoes) {
+  std::vector<float> stores;
+  VehicleHooks::Of(world).storeFuel = [&](float fuel) {
+    stores.push_back(fuel);
+    PlayerPrefs::SetFloat("FuelCapacity", fuel);
+  };
+  CarController& car = Truck();
+  car.fuelConsumptionRate = 0.2f;  // a slow burn: the 2 s age decides
+  car.SetInput(1, 0, 0, false);
+  Run(10);
+  EXPECT_GE(stores.size(), 4u);
+  EXPECT_LE(stores.size(), 6u) << "about one store per 2 s of burning";
+  const float most_per_second = car.maxRpm / 10000 * car.fuelConsumptionRate;
+  EXPECT_LE(stores.back() - car.fuel(), 2 * most_per_second) << "at most 2 s unstored";
+
+  car.fuelConsumptionRate = 30;  // a fast burn: every 1 % of the tank is stored
+  stores.clear();
+  Run(1);
+  EXPECT_GE(stores.size(), 5u);
+  for (std::size_t i = 1; i < stores.size(); ++i)
+    EXPECT_GE(stores[i - 1] - stores[i], 0.01f * car.fuelCapacity);
+
+  const std::size_t before_pause = stores.size();
+  world.time().SetTimeScale(0);
+  Run(0.1f);
+  EXPECT_LE(stores.size(), before_pause + 1);
+  EXPECT_FLOAT_EQ(stores.back(), car.fuel());
+  world.time().SetTimeScale(1);
+
+  Run(0.1f);
+  car.consumeFuel = false;  // nothing burns in the frame that removes it
+  const float left = car.fuel();
+  ASSERT_NE(stores.back(), left);
+  world.Destroy(car.gameObject());  // a scene change, or the game's end
+  Run(0.02f);
+  EXPECT_FLOAT_EQ(stores.back(), left);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("FuelCapacity", -1), left);
 }
 
 TEST_F(VehicleFuelTest, AbsentStoreStartsFullAndConsumptionOffKeepsTheTank) {

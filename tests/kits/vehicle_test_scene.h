@@ -26,7 +26,6 @@ class VehicleTest : public ::testing::Test {
     PlayerPrefs::Install(&*store_);
     VehicleStore::Install(world);
   }
-  void TearDown() override { PlayerPrefs::Install(nullptr); }
 
   GameObject& Box(const char* name, Vec3 position, Vec3 size) {
     GameObject& box = world.CreateObject(name);
@@ -43,8 +42,14 @@ class VehicleTest : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) world.Step(kStep);
   }
 
+  // Uninstalls the store after the world has gone: a vehicle stores its tank when it goes.
+  struct PrefsUninstall {
+    ~PrefsUninstall() { PlayerPrefs::Install(nullptr); }
+  };
+
   TempDir dir_;
   std::optional<SqliteStore> store_;
+  PrefsUninstall uninstall_;
   World world;
 };
 
