@@ -15,6 +15,16 @@ DrawMapPath* DrawMapPath::_instance = nullptr;
 namespace {
 constexpr float kRoadSampleDistance = 2;  // how far off the road the vehicle may be [Units: m]
 constexpr float kTargetReach = 40;        // how far off the road a target may lie [Units: m]
+// A route is computed again when an end moves to another cell of this size; within one the
+// line on the minimap differs by less than a marker's width. [Units: m]
+constexpr float kRouteCell = 4;
+// Looks after which the route is computed again even though nothing moved to another cell:
+// the road between may have changed, and the start's corner drifts within its cell.
+constexpr int kLooksPerRoute = 10;
+
+glm::ivec3 CellOf(Vec3 position) {
+  return glm::ivec3(glm::floor(position / kRouteCell));
+}
 
 int RoadMask() {
   return 1 << Navigation::GetAreaFromName("Road");
@@ -59,15 +69,26 @@ void DrawMapPath::Update() {
   if (!target || counter <= waitTime) return;
   counter = 0;
   RoadArea = RoadMask();
-  Navigation& navigation = Navigation::Get(world());
   const GameObject* steered = player.get();
   const bool walking = steered && steered != &gameObject();
-  const Vec3 from = (walking ? steered : &gameObject())->transform().position();
-  NavMeshPath& route = RouteOf(*this);
+  const GameObject& start = walking ? *steered : gameObject();
   // On foot the route crosses any area an animal may walk; a vehicle keeps to the road.
   const int mask = walking ? kAllAreas : RoadArea;
+  const RouteKey key{&start, target, CellOf(start.transform().position()),
+                     CellOf(target->transform().position()), mask};
+  if (routed_once_ && key == routed_ && ++looks_since_route_ < kLooksPerRoute) return;
+  routed_ = key;
+  routed_once_ = true;
+  looks_since_route_ = 0;
+  Route(start, *target, mask);
+}
+
+void DrawMapPath::Route(const GameObject& start, const GameObject& target, int mask) {
+  Navigation& navigation = Navigation::Get(world());
+  const Vec3 from = start.transform().position();
+  NavMeshPath& route = RouteOf(*this);
   const bool on_mesh = navigation.SamplePosition(from, kRoadSampleDistance, mask, hit);
-  if (on_mesh) RouteOver(navigation, from, target->transform().position(), mask, route);
+  if (on_mesh) RouteOver(navigation, from, target.transform().position(), mask, route);
   if (!on_mesh || route.corners.empty()) {
     // Off the road, or no route this time: the last route found stays on the map.
     const auto count = static_cast<std::size_t>(std::max(totalPositions, 0));
@@ -100,6 +121,7 @@ void DrawMapPath::SetDestinationAtFirst(Transform& from) {
   RouteOver(Navigation::Get(world()), from.position(), target->transform().position(), RoadArea,
             route);
   Draw(line, route.corners);
+  routed_once_ = false;  // the next look replaces this first route with the remembered kind
 }
 
 ARK_REGISTER_COMPONENT(DrawMapPath, {

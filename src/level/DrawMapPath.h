@@ -12,10 +12,12 @@ namespace ark {
 class LineRenderer;
 class Transform;
 
-/// A vehicle's route line on the minimap: the road route from the vehicle to `Target`,
-/// recomputed every (`waitTime` + 1) frames; off the road, or when no route is found, the last
-/// route is drawn again, so the line never vanishes from the map. While the player steers
-/// something else (an animal on foot) the route leads from that over the walkable areas.
+/// A vehicle's route line on the minimap: the road route from the vehicle to `Target`, looked at
+/// every (`waitTime` + 1) frames and recomputed then when the start or the target has moved to
+/// another few-metre cell, either end or the areas changed, or ten looks have passed without a
+/// recomputation; off the road, or when no route is found, the last route is drawn again, so
+/// the line never vanishes from the map. While the player steers something else (an animal on
+/// foot) the route leads from that over the walkable areas.
 class DrawMapPath : public Component {
  public:
   NavMeshPath path;
@@ -43,6 +45,22 @@ class DrawMapPath : public Component {
   void ResetTarget();
   /// Computes the route from `from` to `Target` once and draws it.
   void SetDestinationAtFirst(Transform& from);
+
+ private:
+  /// What the last computed route was computed for; an equal one needs no new route yet.
+  struct RouteKey {
+    const GameObject* start = nullptr;
+    const GameObject* target = nullptr;
+    glm::ivec3 start_cell{0};
+    glm::ivec3 target_cell{0};
+    int mask = 0;
+    bool operator==(const RouteKey&) const = default;
+  };
+  void Route(const GameObject& start, const GameObject& target, int mask);
+
+  RouteKey routed_;
+  bool routed_once_ = false;
+  int looks_since_route_ = 0;
 };
 
 }  // namespace ark

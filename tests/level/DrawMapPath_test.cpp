@@ -93,6 +93,23 @@ TEST_F(DrawMapPathTest, RouteFollowsTheRoadAndIsRecomputedEveryThirdFrame) {
   ExpectRouteOnRoads(line.positions, vehicle.transform().position(), {0, 0, 10});
 }
 
+TEST_F(DrawMapPathTest, TheRouteWaitsForACellChangeOrTenLooks) {
+  AddDrawer();
+  Frames(3);
+  const std::vector<Vec3> first = line.positions;
+  ASSERT_GE(first.size(), 3u);
+
+  vehicle.transform().SetPosition({0, 0, -19});  // a metre on, in the same cell
+  Frames(27);                                    // nine more looks
+  EXPECT_EQ(line.positions, first);
+  Frames(3);  // the tenth: computed again although nothing left its cell
+  EXPECT_LT(glm::distance(line.positions.front(), Vec3(0, 0, -19)), kGridSlack);
+
+  vehicle.transform().SetPosition({0, 0, -15});  // into the next cell
+  Frames(3);
+  EXPECT_LT(glm::distance(line.positions.front(), Vec3(0, 0, -15)), kGridSlack);
+}
+
 TEST_F(DrawMapPathTest, ATargetOffTheRoadIsReachedByTheRoadThenALastStraightLeg) {
   target.transform().SetPosition({15, 0, 5});  // on the grass, 12 m from the road
   AddDrawer();
