@@ -34,10 +34,13 @@ class Words {
 
 }  // namespace
 
-void ReadLayoutInputs(const World& world, Vec2 screen, std::vector<std::uint32_t>& out) {
+void ReadLayoutInputs(const World& world, Vec2 screen, std::vector<std::uint32_t>& out,
+                      std::vector<RectTransform*>* rects) {
   Words w(out);
   w << screen << world.componentsVersion();
-  world.ForEachLive<RectTransform>([&](const RectTransform& r) {
+  if (rects) rects->clear();
+  world.ForEachLive<RectTransform>([&](RectTransform& r) {
+    if (rects) rects->push_back(&r);
     const Vec3 scale = r.transform().localScale();
     w << r.anchorMin << r.anchorMax << r.pivot << r.anchoredPosition << r.sizeDelta << scale.x
       << scale.y;

@@ -220,7 +220,41 @@ std::vector<Canvas*> RootCanvases(const World& world) {
   return canvases;
 }
 
+bool PlacedBySlider(const RectTransform& rect) {
+  bool placed = false;
+  rect.world().ForEachLive<Slider>([&](const Slider& slider) {
+    placed = placed || slider.fillRect.get() == &rect || slider.handleRect.get() == &rect;
+  });
+  return placed;
+}
+
+UiElement* ElementOf(const GameObject& object, UiFrame& frame) {
+  for (UiElement& e : frame.elements)
+    if (e.object == &object) return &e;
+  return nullptr;
+}
+
 }  // namespace
+
+bool RelayoutLeaf(RectTransform& rect, UiFrame& frame) {
+  const GameObject& object = rect.gameObject();
+  const Transform* parent = object.transform().parent();
+  if (!parent || object.transform().childCount() > 0) return false;
+  const Vec3 scale = object.transform().localScale();
+  if (scale.x != 1 || scale.y != 1) return false;
+  const WidgetParts parts = PartsOf(object);
+  if (parts.canvas || parts.vertical || parts.grid || parts.scroll || parts.slider) return false;
+  const WidgetParts above = PartsOf(parent->gameObject());
+  if (!above.rect || above.vertical || above.grid || above.scroll || PlacedBySlider(rect))
+    return false;
+  UiElement* element = ElementOf(object, frame);
+  if (!element) return false;
+  // At scale 1 the element's scale is its parent's, and the parent's placed rect is what the
+  // whole layout would anchor it in.
+  element->rect = Anchored(rect, above.rect->screenRect(), element->scale, -1);
+  rect.SetScreenRect(element->rect);
+  return true;
+}
 
 bool LayoutInterface(const World& world, Vec2 screen, UiFrame& frame) {
   frame.screen = screen;

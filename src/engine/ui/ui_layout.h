@@ -35,4 +35,10 @@ struct UiFrame {
 /// when placing the parts of a slider moved them (the layout's only write to what it reads).
 bool LayoutInterface(const World& world, Vec2 screen, UiFrame& frame);
 
+/// Places `rect` again in `frame` after a change of its placement fields alone, when nothing
+/// else depends on it: a leaf at scale 1 that no layout group, scroll view or slider places,
+/// under a placed parent, drawn or pressed. False, with nothing changed, for any other; the
+/// whole interface must then be laid out.
+bool RelayoutLeaf(RectTransform& rect, UiFrame& frame);
+
 }  // namespace ark
