@@ -54,11 +54,17 @@ void Autopilot::BeforeFrame() {
     return Finish(AutopilotOutcome::TimedOut);
   if (panels.step == PanelStep::Busy) {
     doing_ = panels.doing;
+    described_.reset();
     ApplyPilotInput(world_.input(), {});
     return;
   }
   const PilotGoal goal = FindGoal(world_);
-  doing_ = DescribeGoal(goal);
+  // Described again only when it changed: formatting it every frame costs more than steering.
+  if (!described_ || described_->mode != goal.mode || described_->pilot != goal.pilot ||
+      described_->point != goal.point || described_->place != goal.place) {
+    doing_ = DescribeGoal(goal);
+    described_ = goal;
+  }
   ApplyPilotInput(world_.input(), Steer(goal));
 }
 

@@ -9,6 +9,7 @@
 // objective, failed when the level-failed screen comes up, and timed out when `timeout`
 // seconds of game time (unscaled: pauses count) have passed.
 
+#include <optional>
 #include <string>
 
 #include "app/autopilot_goal.h"
@@ -58,6 +59,7 @@ class Autopilot {
   AutopilotOutcome outcome_ = AutopilotOutcome::Running;
   std::string report_;
   std::string doing_;
+  std::optional<PilotGoal> described_;  // the goal `doing_` describes; empty after a panel
   Handle<GameObject> pilot_;
   AutopilotPanels panels_;
   AutopilotRoute route_;
