@@ -239,15 +239,24 @@ void BulletPhysics::Rebuild(BodyRecord& record) {
   record.single = SinglePart(record);
   btCollisionShape* shape =
       record.single ? record.parts.front()->shape->shape.get() : compound.get();
+  const btTransform old_offset = record.shape_offset;
+  record.shape_offset =
+      record.single ? PartOffset(*record.parts.front()->collider) : btTransform::getIdentity();
   if (!record.body) {
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape);
-    info.m_startWorldTransform = BodyFrame(rigidbody.transform());
+    info.m_startWorldTransform = record.BodyFrameAt(BodyFrame(rigidbody.transform()));
     record.body = std::make_unique<btRigidBody>(info);
     record.body->setUserPointer(&record);
     record.body->setUserIndex(record.tag);
     record.body->setUserIndex2(kBodyObject);
   } else {
     record.body->setCollisionShape(shape);
+    if (!(old_offset == record.shape_offset)) {
+      // The object stays where it is; its body's frame moves to the new centre of mass.
+      const btTransform object_frame = record.body->getWorldTransform() * old_offset.inverse();
+      record.body->setWorldTransform(record.BodyFrameAt(object_frame));
+      record.body->setInterpolationWorldTransform(record.body->getWorldTransform());
+    }
   }
   record.compound = std::move(compound);
   ConfigureBody(record);
@@ -276,7 +285,17 @@ std::unique_ptr<btCompoundShape> BulletPhysics::GatherParts(BodyRecord& record) 
 bool BulletPhysics::SinglePart(const BodyRecord& record) {
   if (record.parts.size() != 1) return false;
   const Collider& collider = *record.parts.front()->collider;
-  return &collider.gameObject() == &record.rigidbody->gameObject() && collider.center == Vec3(0);
+  if (&collider.gameObject() != &record.rigidbody->gameObject()) return false;
+  return collider.center == Vec3(0) || record.params->kinematic || record.params->freeze_rotation;
+}
+
+btTransform BulletPhysics::PartOffset(const Collider& collider) {
+  if (collider.center == Vec3(0)) return btTransform::getIdentity();
+  // The shape's place in the object's frame, scaled as the object is, unturned.
+  const Transform& transform = collider.transform();
+  const Vec3 offset = transform.InverseTransformDirection(
+      transform.TransformPoint(collider.center) - transform.position());
+  return btTransform(btMatrix3x3::getIdentity(), ToBt(offset));
 }
 
 void BulletPhysics::HoldOut(BodyRecord& record) {
@@ -289,6 +308,7 @@ void BulletPhysics::HoldOut(BodyRecord& record) {
   record.body.reset();
   record.compound.reset();
   record.single = false;
+  record.shape_offset.setIdentity();
 }
 
 void BulletPhysics::ConfigureBody(BodyRecord& record) {

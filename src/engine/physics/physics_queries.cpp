@@ -195,8 +195,7 @@ std::vector<Collider*> BulletPhysics::OverlapSphere(Vec3 center, float radius, L
     for (std::size_t i = 0; i < body.parts.size(); ++i) {
       const int child = static_cast<int>(i);
       if (Wanted(*body.parts[i], mask, include_triggers) &&
-          touches(*body.compound->getChildShape(child),
-                  object->getWorldTransform() * body.compound->getChildTransform(child)))
+          touches(*body.compound->getChildShape(child), body.PartFrame(child)))
         found.push_back(body.parts[i]->collider);
     }
   }
@@ -243,8 +242,7 @@ bool BulletPhysics::SpherePenetration(Vec3 center, float radius, const Collider&
     frame = record.object->getWorldTransform();
   } else if (record.body && record.body->body && record.child_index >= 0) {
     shape = record.body->compound->getChildShape(record.child_index);
-    frame = record.body->body->getWorldTransform() *
-            record.body->compound->getChildTransform(record.child_index);
+    frame = record.body->PartFrame(record.child_index);
   }
   if (!shape) return false;
   btSphereShape sphere(radius);

@@ -59,8 +59,13 @@ struct BodyRecord {
   int tag = 0;  // carried by the body and its triggers so that they never pair with each other
   std::unique_ptr<btCompoundShape> compound;
   // The body carries its one solid part's shape itself, without the compound: a collider on
-  // the body's own object with no offset. The compound still lists the part, for queries.
+  // the body's own object, with no offset or on a body that never turns under physics
+  // (kinematic, or its rotation frozen), where where its centre of mass lies changes nothing.
+  // The compound still lists the part, for queries.
   bool single = false;
+  // Where the Bullet body's frame (its centre of mass) lies in its object's frame: the single
+  // part's offset, else none. The object's origin is the centre of mass of any other body.
+  btTransform shape_offset = btTransform::getIdentity();
   std::unique_ptr<btRigidBody> body;     // null while the component's values are refused
   std::vector<ColliderRecord*> members;  // every collider attached to it
   std::vector<ColliderRecord*> parts;    // the members in the compound, by child index
@@ -70,6 +75,18 @@ struct BodyRecord {
   std::optional<Vec3> move_target;       // from MovePosition, for the next step
   bool dirty = false;                    // members or values changed: rebuild before use
   std::size_t index = 0;                 // position in the physics' list of bodies
+
+  /// The Bullet body's frame for its object's frame, and back.
+  btTransform BodyFrameAt(const btTransform& object_frame) const {
+    return object_frame * shape_offset;
+  }
+  btTransform ObjectFrameOf(const btTransform& body_frame) const {
+    return body_frame * shape_offset.inverse();
+  }
+  /// Where the compound's `child` stands in the world.
+  btTransform PartFrame(int child) const {
+    return ObjectFrameOf(body->getWorldTransform()) * compound->getChildTransform(child);
+  }
 };
 
 /// Tags in a Bullet object's second user index. A collider's own object points to the Collider

@@ -44,7 +44,7 @@ void BulletPhysics::Teleport(BodyRecord& record) {
   if (record.chain.length() != depth) body_order_stale_ = true;  // reparented
   if (!record.body) return;
   // Set both poses, so that a kinematic body placed by code carries no velocity from the jump.
-  const btTransform frame = BodyFrame(transform);
+  const btTransform frame = record.BodyFrameAt(BodyFrame(transform));
   record.body->setWorldTransform(frame);
   record.body->setInterpolationWorldTransform(frame);
   record.body->activate(true);
@@ -94,8 +94,9 @@ void BulletPhysics::ApplyMoves() {
   for (const auto& record : bodies_) {
     if (!record->move_target || !record->body) continue;
     btRigidBody& body = *record->body;
-    btTransform frame = body.getWorldTransform();
-    frame.setOrigin(ToBt(*record->move_target));
+    btTransform object_frame = record->ObjectFrameOf(body.getWorldTransform());
+    object_frame.setOrigin(ToBt(*record->move_target));
+    const btTransform frame = record->BodyFrameAt(object_frame);
     // A kinematic body gets there during the step, with the velocity that takes; others jump.
     body.setWorldTransform(frame);
     if (!record->params->kinematic) {
@@ -121,7 +122,7 @@ void BulletPhysics::WriteBack() {
         body && (record->move_target || (!record->params->kinematic && body->isActive()));
     record->move_target.reset();
     if (!moved) continue;
-    const btTransform& frame = body->getWorldTransform();
+    const btTransform frame = record->ObjectFrameOf(body->getWorldTransform());
     record->rigidbody->transform().SetPositionAndRotation(ToVec(frame.getOrigin()),
                                                           ToQuat(frame.getRotation()));
   }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "engine/physics/physics_world.h"
 #include "platform/log.h"
 #include "support/physics_test_scene.h"
 
@@ -35,6 +38,60 @@ TEST_F(PhysicsBodyTest, FallingBodyComesToRestOnTheFloor) {
   Simulate(world, 3);
   ExpectNear(crate.transform().position(), {0, 0.5f, 0}, 0.02f);
   EXPECT_LT(glm::length(crate.velocity()), 0.01f);
+}
+
+// A body's one box, offset from its object (turned and scaled), rests and is found where the
+// offset puts it, whether the body carries the shape itself (rotation frozen, kinematic) or
+// keeps it in a compound to hold its centre of mass at the object's origin (free to turn).
+TEST_F(PhysicsBodyTest, AnOffsetBoxRestsAndIsFoundWhereItsOffsetPutsIt) {
+  struct Case {
+    const char* name;
+    Vec3 center;
+    bool freeze_rotation;
+    bool kinematic_first;  // held, lowered by code, then let go
+  };
+  const Case cases[] = {{"frozen rotation", {1.5f, 0.25f, 0}, true, false},
+                        {"free to turn, the mass low", {0, 0.25f, 0}, false, false},
+                        {"kinematic, then let go", {1.5f, 0.25f, 0}, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World here;
+    Floor(here);
+    GameObject& crate = Box(here, "crate", {3, 4, 0}, {1, 1, 1});
+    crate.transform().SetEulerAngles({0, 90, 0});  // local +x points along world -z
+    crate.transform().SetLocalScale({2, 2, 2});    // a 2 m box, its offset doubled
+    auto& box = *crate.GetComponent<BoxCollider>();
+    box.center = c.center;
+    Rigidbody& body = crate.AddComponent<Rigidbody>();
+    body.freezeRotation = c.freeze_rotation;
+    body.isKinematic = c.kinematic_first;
+    const float rest_y = 1 - 2 * c.center.y;  // the box's centre 1 m up
+    Simulate(here, 0.1f);
+    if (c.kinematic_first) {
+      ExpectNear(crate.transform().position(), {3, 4, 0}, 1e-5f);  // held
+      crate.transform().SetPosition({3, rest_y + 1, 0});           // its box 1 m above the floor
+      Simulate(here, 0.1f);
+      body.SetKinematic(false);
+    }
+    Simulate(here, 3);
+    // No compound to step through where the centre of mass does not matter.
+    const btRigidBody* bullet = BulletPhysics::Of(here).BodyOf(body);
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_EQ(bullet->getCollisionShape()->isCompound(), !c.freeze_rotation);
+    ExpectNear(crate.transform().position(), {3, rest_y, 0}, 0.03f);
+    ExpectNear(crate.transform().eulerAngles(), {0, 90, 0}, 0.5f);
+    const Vec3 shape_at{3, 1, -2 * c.center.x};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Get(here).Raycast(shape_at + Vec3(0, 4, 0), {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, &box);
+    EXPECT_NEAR(hit.point.y, 2, 0.03f);
+    if (c.center.x != 0) {
+      ASSERT_TRUE(Physics::Get(here).Raycast({3, 5, 0}, {0, -1, 0}, hit));  // the origin: no box
+      EXPECT_NE(hit.collider, &box);
+    }
+    const std::vector<Collider*> near = Physics::Get(here).OverlapSphere(shape_at, 0.2f);
+    EXPECT_EQ(std::count(near.begin(), near.end(), &box), 1);
+  }
 }
 
 TEST_F(PhysicsBodyTest, KinematicSwitchFreezesTheBodyAndReleasesItOnTheFloor) {

@@ -47,6 +47,24 @@ class PhysicsTriggerTest : public ::testing::Test {
   World world;
 };
 
+// A body's trigger with an offset fires where the offset puts it, not at the object's origin.
+TEST_F(PhysicsTriggerTest, AnOffsetTriggerOfABodyFiresWhereItsOffsetPutsIt) {
+  GameObject& post = Box(world, "post", {0, 0, 0}, {1, 1, 1});
+  GameObject& cart = world.CreateObject("cart");
+  cart.transform().SetPosition({10, 0, 0});
+  auto& sensor = cart.AddComponent<BoxCollider>();
+  sensor.isTrigger = true;
+  sensor.center = {0, 0, 3};
+  cart.AddComponent<Rigidbody>().isKinematic = true;
+  Listen(post);
+  world.Step(0.02f);
+
+  Put(cart, {0, 0, 0});  // the origin on the post, the sensor 3 m beside it
+  EXPECT_TRUE(journal.empty());
+  Put(cart, {0, 0, -3});  // the sensor on the post
+  EXPECT_EQ(journal, (std::vector<std::string>{"post <- cart"}));
+}
+
 TEST_F(PhysicsTriggerTest, FiresOncePerBegunContactOnBothObjects) {
   GameObject& zone = Box(world, "zone", {0, 0, 0}, {4, 4, 4}, true);
   GameObject& probe = Probe("probe", {10, 0, 0});
