@@ -1,13 +1,12 @@
 #include "kits/vehicle_rig.h"
 
-#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
-#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 
 #include "engine/physics/physics_convert.h"
+#include "engine/physics/physics_ray.h"
 #include "platform/game_object.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
@@ -19,7 +18,7 @@ namespace {
 struct WheelRayCallback : btCollisionWorld::ClosestRayResultCallback {
   WheelRayCallback(const btVector3& from, const btVector3& to, const btCollisionObject& skip)
       : ClosestRayResultCallback(from, to), skip(skip) {
-    // The default convex ray test loses precision on large boxes (long road slabs).
+    // For shapes other than boxes: the default convex ray test loses precision on large ones.
     m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -30,63 +29,13 @@ struct WheelRayCallback : btCollisionWorld::ClosestRayResultCallback {
   const btCollisionObject& skip;
 };
 
-// Walks the broadphase for one wheel ray. A box (the road slabs, most of what a wheel stands
-// on) is met with Bullet's exact ray-box test in the box's frame, which is precise on long
-// slabs and a small fraction of the cost of a convex cast; other shapes take Bullet's ray test.
-class WheelRay final : public btBroadphaseRayCallback {
- public:
-  WheelRay(const btVector3& from, const btVector3& to, WheelRayCallback& result)
-      : from_(from), to_(to), result_(result) {
-    btVector3 direction = to - from;
-    direction.normalize();
-    for (int axis = 0; axis < 3; ++axis) {
-      m_rayDirectionInverse[axis] = direction[axis] == 0 ? BT_LARGE_FLOAT : 1 / direction[axis];
-      m_signs[axis] = m_rayDirectionInverse[axis] < 0;
-    }
-    m_lambda_max = direction.dot(to - from);
-  }
-
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (result_.m_closestHitFraction == 0) return false;
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
-    const btCollisionShape* shape = object->getCollisionShape();
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
-      HitBox(*object, static_cast<const btBoxShape&>(*shape));
-    else
-      btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from_),
-                                      btTransform(btMatrix3x3::getIdentity(), to_), object, shape,
-                                      object->getWorldTransform(), result_);
-    return true;
-  }
-
- private:
-  void HitBox(const btCollisionObject& object, const btBoxShape& box) {
-    const btTransform& frame = object.getWorldTransform();
-    const btVector3 half = box.getHalfExtentsWithMargin();
-    btScalar fraction = result_.m_closestHitFraction;
-    btVector3 normal;
-    // A ray that starts inside the box finds no face to stand on there (a zero normal).
-    if (!btRayAabb(frame.invXform(from_), frame.invXform(to_), -half, half, fraction, normal) ||
-        normal.isZero())
-      return;
-    // Bullet's ray-box test gives the face's normal pointing into the box.
-    btCollisionWorld::LocalRayResult hit(&object, nullptr, frame.getBasis() * -normal, fraction);
-    result_.addSingleResult(hit, true);
-  }
-
-  btVector3 from_;
-  btVector3 to_;
-  WheelRayCallback& result_;
-};
-
 }  // namespace
 
 void* ChassisRaycaster::castRay(const btVector3& from, const btVector3& to,
                                 btVehicleRaycasterResult& result) {
   WheelRayCallback hit(from, to, chassis_);
-  WheelRay ray(from, to, hit);
-  world_.getBroadphase()->rayTest(from, to, ray);
+  // Wheels stand mostly on boxes (the road slabs), met exactly and cheaply there.
+  CastRay(world_, from, to, hit);
   if (!hit.hasHit()) return nullptr;
   result.m_hitPointInWorld = hit.m_hitPointWorld;
   result.m_hitNormalInWorld = hit.m_hitNormalWorld.normalized();

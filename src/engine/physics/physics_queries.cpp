@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/physics/physics_convert.h"
+#include "engine/physics/physics_ray.h"
 #include "engine/physics/physics_world.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -219,7 +220,7 @@ bool BulletPhysics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float 
   const btVector3 to = ToBt(origin + unit * reach);
   NearestHit nearest([this](const btCollisionObject& o, int child) { return RecordAt(o, child); },
                      mask, include_triggers);
-  world_.rayTest(from, to, nearest);
+  CastRay(world_, from, to, nearest);
   if (!nearest.collider) return false;
   hit.distance = nearest.m_closestHitFraction * reach;
   hit.point = origin + unit * hit.distance;
