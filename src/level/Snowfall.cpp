@@ -25,13 +25,16 @@ void Snowfall::Update() {
   const Vec3 eye = camera->transform().position();
   const float bottom = eye.y - kBelowCamera;
   const float fall = fallSpeed * time().deltaTime();
-  for (int i = 0; i < transform().childCount(); ++i) {
-    Transform& flake = *transform().GetChild(i);
-    Vec3 at = flake.position();
+  // The flakes hang below this object: its matrices, taken once, carry them to the world and
+  // back (what position() and SetPosition() of each flake would compute again).
+  const Mat4& to_world = transform().localToWorldMatrix();
+  const Mat4 to_local = glm::inverse(to_world);
+  for (Transform* flake : transform().children()) {
+    Vec3 at = Vec3(to_world * glm::vec4(flake->localPosition(), 1));
     at.y = bottom + Wrap(at.y - fall - bottom, height / 2, height / 2);
     at.x = Wrap(at.x, eye.x, radius);
     at.z = Wrap(at.z, eye.z, radius);
-    flake.SetPosition(at);
+    flake->SetLocalPosition(Vec3(to_local * glm::vec4(at, 1)));
   }
 }
 
