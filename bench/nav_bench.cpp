@@ -11,6 +11,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

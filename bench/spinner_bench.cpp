@@ -5,6 +5,7 @@
 
 #include "latencies.h"
 #include "level/Rotate.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

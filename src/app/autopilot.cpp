@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/helicopter.h"
 #include "platform/navigation.h"
+#include "platform/transform.h"
 #include "platform/vehicle.h"
 #include "platform/walker.h"
 #include "platform/world.h"

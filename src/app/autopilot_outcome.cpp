@@ -7,6 +7,7 @@
 #include "level/LevelProperties.h"
 #include "level/ObjectiveStatment.h"
 #include "platform/game_object.h"
+#include "platform/transform.h"
 #include "state/PrefsManager.h"
 
 namespace ark {

@@ -7,6 +7,7 @@
 #include "platform/layers.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/transform.h"
 #include "platform/walker.h"
 
 namespace ark {

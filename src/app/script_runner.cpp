@@ -21,6 +21,7 @@
 #include "platform/registry.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

@@ -10,6 +10,7 @@
 #include "platform/game_object.h"
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 #include "state/SoundManager.h"
 #include "state/Wallet.h"

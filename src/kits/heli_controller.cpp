@@ -10,6 +10,7 @@
 #include "platform/helicopter.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
+#include "platform/transform.h"
 
 namespace ark {
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/render.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 

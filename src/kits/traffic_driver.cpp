@@ -11,6 +11,7 @@
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/traffic.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

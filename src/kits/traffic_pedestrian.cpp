@@ -9,6 +9,7 @@
 #include "platform/navigation.h"
 #include "platform/registry.h"
 #include "platform/traffic.h"
+#include "platform/transform.h"
 
 namespace ark {
 namespace {

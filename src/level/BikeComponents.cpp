@@ -6,6 +6,7 @@
 #include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/traffic.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

@@ -8,6 +8,7 @@
 #include "platform/game_object.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
+#include "platform/transform.h"
 
 namespace ark {
 

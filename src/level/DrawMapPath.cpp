@@ -7,6 +7,7 @@
 #include "platform/game_object.h"
 #include "platform/registry.h"
 #include "platform/render.h"
+#include "platform/transform.h"
 
 namespace ark {
 

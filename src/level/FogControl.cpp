@@ -7,6 +7,7 @@
 #include "platform/math.h"
 #include "platform/registry.h"
 #include "platform/render.h"
+#include "platform/transform.h"
 
 namespace ark {
 

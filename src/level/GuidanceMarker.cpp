@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "platform/time.h"
+#include "platform/transform.h"
 
 namespace ark {
 

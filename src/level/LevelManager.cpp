@@ -16,6 +16,7 @@
 #include "platform/registry.h"
 #include "platform/render.h"
 #include "platform/traffic.h"
+#include "platform/transform.h"
 #include "platform/vehicle.h"
 #include "state/PrefsManager.h"
 

@@ -11,6 +11,7 @@
 #include "platform/game_object.h"
 #include "platform/random.h"
 #include "platform/registry.h"
+#include "platform/transform.h"
 #include "state/PrefsManager.h"
 #include "state/Wallet.h"
 

@@ -3,6 +3,7 @@
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/registry.h"
+#include "platform/transform.h"
 
 namespace ark {
 

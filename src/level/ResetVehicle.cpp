@@ -6,6 +6,7 @@
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
+#include "platform/transform.h"
 #include "platform/vehicle.h"
 #include "platform/world.h"
 

@@ -3,6 +3,7 @@
 #include "platform/game_object.h"
 #include "platform/random.h"
 #include "platform/registry.h"
+#include "platform/transform.h"
 
 namespace ark {
 

@@ -17,6 +17,7 @@
 #include "platform/scenes.h"
 #include "platform/text.h"
 #include "platform/traffic.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
 #include "platform/walker.h"

@@ -2,6 +2,7 @@
 
 #include "platform/game_object.h"
 #include "platform/registry.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 
 namespace ark {

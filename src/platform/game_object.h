@@ -1,16 +1,19 @@
 #pragma once
 // A node of the object tree: name, tag, layer, active flag, transform and components.
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "platform/component.h"
-#include "platform/transform.h"
 
 namespace ark {
+
+class Transform;
 
 class GameObject : public Object {
  public:
@@ -28,8 +31,12 @@ class GameObject : public Object {
   int layer() const { return layer_; }
   void SetLayer(int layer);
 
-  Transform& transform() { return transform_; }
-  const Transform& transform() const { return transform_; }
+  // The transform lives inside the object (see transform_), so these need only its declaration;
+  // callers of its members include "platform/transform.h".
+  Transform& transform() { return *std::launder(reinterpret_cast<Transform*>(transform_)); }
+  const Transform& transform() const {
+    return *std::launder(reinterpret_cast<const Transform*>(transform_));
+  }
 
   bool activeSelf() const { return active_self_; }
   bool activeInHierarchy() const;
@@ -68,23 +75,20 @@ class GameObject : public Object {
   /// This object first, then its descendants depth-first; inactive ones only when asked.
   template <class T>
   T* GetComponentInChildren(bool include_inactive = false) const {
-    if (include_inactive || activeInHierarchy())
-      if (T* own = GetComponent<T>()) return own;
-    for (Transform* child : transform_.children())
-      if (T* found = child->gameObject().GetComponentInChildren<T>(include_inactive)) return found;
-    return nullptr;
+    return static_cast<T*>(FindInChildren(&IsA<T>, include_inactive));
   }
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool include_inactive = false) const {
+    std::vector<Component*> matches;
+    CollectInChildren(&IsA<T>, include_inactive, matches);
     std::vector<T*> found;
-    CollectInChildren(found, include_inactive);
+    found.reserve(matches.size());
+    for (Component* c : matches) found.push_back(static_cast<T*>(c));
     return found;
   }
   template <class T>
   T* GetComponentInParent() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-      if (T* found = t->gameObject().GetComponent<T>()) return found;
-    return nullptr;
+    return static_cast<T*>(FindInParent(&IsA<T>));
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -94,14 +98,16 @@ class GameObject : public Object {
  private:
   friend class World;
   friend class Transform;
+  using Test = bool (*)(const Component&);
   template <class T>
-  void CollectInChildren(std::vector<T*>& found, bool include_inactive) const {
-    if (!include_inactive && !activeInHierarchy()) return;
-    for (const auto& c : components_)
-      if (!c->destroyed_ && c->class_->Is<T>(*c)) found.push_back(static_cast<T*>(c.get()));
-    for (Transform* child : transform_.children())
-      child->gameObject().CollectInChildren(found, include_inactive);
+  static bool IsA(const Component& c) {
+    return c.class_->Is<T>(c);
   }
+  // The walks behind the templates above, out of line so that this header needs no Transform.
+  Component* FindOwn(Test test) const;
+  Component* FindInChildren(Test test, bool include_inactive) const;
+  void CollectInChildren(Test test, bool include_inactive, std::vector<Component*>& found) const;
+  Component* FindInParent(Test test) const;
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -110,7 +116,11 @@ class GameObject : public Object {
   bool active_self_ = true;
   bool destroyed_ = false;
   bool survives_scene_load_ = false;
-  Transform transform_;
+  // The transform, constructed in place by the constructor: a member without its definition
+  // here, so that changing transform.h does not rebuild every user of game objects.
+  static constexpr std::size_t kTransformSize = 176;
+  static constexpr std::size_t kTransformAlign = 8;
+  alignas(kTransformAlign) std::byte transform_[kTransformSize];
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 #include "platform/render.h"
 #include "platform/traffic.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

@@ -11,6 +11,7 @@
 #include "level/MoneyCounterAdd.h"
 #include "level/ParkVehicle.h"
 #include "platform/button.h"
+#include "platform/transform.h"
 
 namespace ark {
 namespace {

@@ -16,6 +16,7 @@
 #include "kits/walker_math.h"
 #include "platform/navigation.h"
 #include "platform/render.h"
+#include "platform/transform.h"
 #include "platform/walker.h"
 #include "support/physics_test_scene.h"
 

@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 #include "support/temp_dir.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/scene/scene_director.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

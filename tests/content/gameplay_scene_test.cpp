@@ -38,6 +38,7 @@
 #include "platform/navigation.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "platform/transform.h"
 #include "platform/vehicle.h"
 #include "platform/walker.h"
 #include "platform/world.h"

@@ -16,6 +16,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/traffic.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 #include "support/headless_gameplay.h"
 #include "support/temp_dir.h"

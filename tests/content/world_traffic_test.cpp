@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/traffic.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 #include "support/headless_gameplay.h"
 #include "support/temp_dir.h"

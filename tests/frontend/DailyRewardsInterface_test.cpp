@@ -13,6 +13,7 @@
 #include "level/MoneyCounterAuto.h"
 #include "platform/button.h"
 #include "platform/text.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 #include "state/Data.h"
 #include "state/PrefsManager.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cameras.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 #include "support/physics_test_scene.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/cameras.h"
 #include "platform/render.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/transform.h"
 #include "platform/walker.h"
 #include "platform/world.h"
 #include "support/physics_test_scene.h"

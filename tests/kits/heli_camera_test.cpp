@@ -2,6 +2,7 @@
 
 #include "platform/game_object.h"
 #include "platform/helicopter.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

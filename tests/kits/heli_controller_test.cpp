@@ -7,6 +7,7 @@
 
 #include "heli_test_scene.h"
 #include "platform/log.h"
+#include "platform/transform.h"
 
 namespace ark {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "heli_test_scene.h"
 #include "platform/button.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 

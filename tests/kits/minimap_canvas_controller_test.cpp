@@ -4,6 +4,7 @@
 #include "platform/minimap.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "support/temp_dir.h"

@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/physics.h"
 #include "platform/traffic.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 #include "traffic/CreateAI.h"
 #include "traffic/traffic_test_scene.h"

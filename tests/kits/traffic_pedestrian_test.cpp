@@ -9,6 +9,7 @@
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/traffic.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

@@ -4,6 +4,7 @@
 
 #include "platform/game_object.h"
 #include "platform/physics.h"
+#include "platform/transform.h"
 #include "platform/vehicle.h"
 #include "platform/world.h"
 

@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
+#include "platform/transform.h"
 #include "platform/vehicle.h"
 #include "platform/world.h"
 #include "state/VehicleStore.h"

@@ -6,6 +6,7 @@
 #include "kits/vehicle_rig.h"
 #include "platform/game_object.h"
 #include "platform/physics.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

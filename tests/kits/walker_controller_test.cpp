@@ -5,6 +5,7 @@
 
 #include "platform/animation.h"
 #include "platform/physics.h"
+#include "platform/transform.h"
 #include "platform/walker.h"
 #include "platform/world.h"
 #include "support/physics_test_scene.h"

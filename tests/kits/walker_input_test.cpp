@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/render.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 #include "platform/walker.h"
 #include "platform/world.h"

@@ -8,6 +8,7 @@
 
 #include "level/CargoBed.h"
 #include "level_test_scene.h"
+#include "platform/transform.h"
 
 namespace ark {
 namespace {

@@ -10,6 +10,7 @@
 #include "level/Checkpoint.h"
 #include "level/LookAtTargetController.h"
 #include "level_test_scene.h"
+#include "platform/transform.h"
 
 namespace ark {
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/render.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

@@ -5,6 +5,7 @@
 #include "level/ParkAnimal.h"
 #include "level/ParkVehicle.h"
 #include "level_test_scene.h"
+#include "platform/transform.h"
 
 namespace ark {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "level_test_scene.h"
 #include "platform/log.h"
+#include "platform/transform.h"
 
 namespace ark::level_test {
 namespace {

@@ -12,6 +12,7 @@
 #include "level_test_scene.h"
 #include "platform/animation.h"
 #include "platform/log.h"
+#include "platform/transform.h"
 #include "support/physics_test_scene.h"
 
 namespace ark {

@@ -13,6 +13,7 @@
 #include "level/LookAtTargetController.h"
 #include "level_test_scene.h"
 #include "platform/log.h"
+#include "platform/transform.h"
 #include "support/physics_test_scene.h"
 
 namespace ark {

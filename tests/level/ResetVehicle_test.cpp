@@ -4,6 +4,7 @@
 
 #include "level_test_scene.h"
 #include "platform/navigation.h"
+#include "platform/transform.h"
 
 namespace ark {
 namespace {

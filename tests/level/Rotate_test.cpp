@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/game_object.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

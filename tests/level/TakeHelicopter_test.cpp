@@ -8,6 +8,7 @@
 #include "level_test_scene.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/transform.h"
 #include "platform/vehicle.h"
 
 namespace ark {

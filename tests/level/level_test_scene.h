@@ -43,6 +43,7 @@
 #include "platform/render.h"
 #include "platform/scenes.h"
 #include "platform/text.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
 #include "platform/walker.h"

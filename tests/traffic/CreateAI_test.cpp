@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/log.h"
+#include "platform/transform.h"
 #include "traffic/traffic_test_scene.h"
 
 namespace ark {

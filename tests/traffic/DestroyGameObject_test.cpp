@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/transform.h"
 #include "traffic/traffic_test_scene.h"
 
 namespace ark {

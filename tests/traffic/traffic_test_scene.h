@@ -23,6 +23,7 @@
 #include "platform/physics.h"
 #include "platform/scenes.h"
 #include "platform/traffic.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 #include "traffic/CreateAI.h"
 #include "traffic/DestroyGameObject.h"

@@ -4,6 +4,7 @@
 #include "platform/animation.h"
 #include "platform/game_object.h"
 #include "platform/registry.h"
+#include "platform/transform.h"
 
 namespace ark {
 namespace {

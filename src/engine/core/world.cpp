@@ -4,6 +4,7 @@
 
 #include "engine/core/scheduler.h"
 #include "platform/log.h"
+#include "platform/transform.h"
 
 namespace ark {
 

@@ -12,6 +12,7 @@
 #include "engine/navigation/nav_hash.h"
 #include "platform/game_object.h"
 #include "platform/navigation.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_error.h"
 #include "platform/game_object.h"
+#include "platform/transform.h"
 
 namespace ark {
 namespace {

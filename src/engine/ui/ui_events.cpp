@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/transform.h"
+
 namespace ark {
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "platform/transform.h"
 #include "platform/ui.h"
 
 namespace ark {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/ui_parts.h"
+#include "platform/transform.h"
 
 namespace ark {
 namespace {

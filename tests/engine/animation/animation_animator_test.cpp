@@ -6,6 +6,7 @@
 
 #include "platform/animation.h"
 #include "platform/log.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

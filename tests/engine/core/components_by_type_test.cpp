@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/game_object.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

@@ -1,3 +1,5 @@
+#include "platform/transform.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/game_object.h"

@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/registry.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 #include "support/temp_dir.h"
 

@@ -10,6 +10,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "platform/log.h"
+#include "platform/transform.h"
 #include "support/physics_test_scene.h"
 
 namespace ark {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/transform.h"
 #include "support/physics_test_scene.h"
 
 namespace ark {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/transform.h"
 #include "support/physics_test_scene.h"
 
 namespace ark {

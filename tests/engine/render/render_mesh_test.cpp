@@ -9,6 +9,7 @@
 #include "engine/render/render_frame.h"
 #include "platform/log.h"
 #include "platform/render.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

@@ -12,6 +12,7 @@
 #include "platform/application.h"
 #include "platform/render.h"
 #include "platform/text.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "platform/world.h"

@@ -12,6 +12,7 @@
 #include "platform/button.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

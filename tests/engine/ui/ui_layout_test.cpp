@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "platform/transform.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/transform.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 
