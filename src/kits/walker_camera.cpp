@@ -11,6 +11,7 @@
 #include "platform/game_object.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
+#include "platform/transform.h"
 #include "platform/walker.h"
 #include "platform/world.h"
 

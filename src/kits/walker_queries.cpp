@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/game_object.h"
+#include "platform/transform.h"
 
 namespace ark::walker {
 namespace {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/physics.h"
-#include "platform/transform.h"
 
 namespace ark::walker {
 

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 #include "platform/game_object.h"
 #include "platform/registry.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace ark {

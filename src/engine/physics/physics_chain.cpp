@@ -1,5 +1,7 @@
 #include "engine/physics/physics_chain.h"
 
+#include "platform/transform.h"
+
 namespace ark {
 
 void TransformChain::Take(const Transform& from, const Transform* stop) {

@@ -2,12 +2,13 @@
 // The versions of a transform and its ancestors, so that a change of any of their poses or of
 // the parenting between them is noticed without recomputing world poses.
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
-#include "platform/transform.h"
-
 namespace ark {
+
+class Transform;
 
 class TransformChain {
  public:

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/math.h"
-#include "platform/transform.h"
 
 namespace ark {
 
@@ -21,16 +20,6 @@ inline Vec3 ToVec(const btVector3& v) {
 }
 inline Quat ToQuat(const btQuaternion& q) {
   return Quat(q.w(), q.x(), q.y(), q.z());
-}
-
-/// World frame of a collider's shape: the object's rotation, origin at `center` in its space.
-inline btTransform ShapeFrame(const Transform& transform, Vec3 center) {
-  return btTransform(ToBt(transform.rotation()), ToBt(transform.TransformPoint(center)));
-}
-
-/// World frame of a body: its object's position and rotation.
-inline btTransform BodyFrame(const Transform& transform) {
-  return btTransform(ToBt(transform.rotation()), ToBt(transform.position()));
 }
 
 /// Numbers and vectors, "(x, y, z)", as error lines show them.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/physics_convert.h"
+#include "engine/physics/physics_frames.h"
 #include "engine/physics/physics_world.h"
 #include "platform/game_object.h"
 #include "platform/log.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/physics_convert.h"
+#include "engine/physics/physics_frames.h"
 #include "engine/physics/physics_world.h"
 #include "platform/game_object.h"
 

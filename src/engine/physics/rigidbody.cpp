@@ -1,4 +1,5 @@
 #include "engine/physics/physics_convert.h"
+#include "engine/physics/physics_frames.h"
 #include "engine/physics/physics_world.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
