@@ -1,6 +1,7 @@
 #include "ads/CrossPromotion.h"
 
 #include "platform/registry.h"
+#include "platform/world.h"
 
 namespace ark {
 

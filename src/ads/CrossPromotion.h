@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "platform/component.h"
-#include "platform/game_object.h"
 
 namespace ark {
+
+class GameObject;
 
 /// Opens a house-advert panel.
 class CrossPromotion : public Component {

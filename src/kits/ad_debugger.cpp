@@ -10,6 +10,7 @@
 #include "kits/video_panel_widgets.h"
 #include "platform/log.h"
 #include "platform/window.h"
+#include "platform/world.h"
 
 namespace ark {
 namespace {

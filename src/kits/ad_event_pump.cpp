@@ -1,6 +1,7 @@
 #include "kits/ad_event_pump.h"
 
 #include "kits/ad_sdk_state.h"
+#include "platform/world.h"
 
 namespace ark {
 

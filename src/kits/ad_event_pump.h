@@ -4,9 +4,11 @@
 // sequences and before its destruction, so what handlers do is seen by the next frame like
 // anything else done during a frame. Removing it (the world ends) detaches the network.
 
-#include "platform/world.h"
+#include "platform/world_system.h"
 
 namespace ark {
+
+class World;
 
 class AdEventPump : public WorldSystem {
  public:

@@ -10,6 +10,7 @@
 #include "kits/ad_sdk_state.h"
 #include "platform/build_settings.h"
 #include "platform/log.h"
+#include "platform/world.h"
 
 namespace ark {
 namespace {

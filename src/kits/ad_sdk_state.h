@@ -12,9 +12,12 @@
 #include "kits/ad_event_queue.h"
 #include "kits/ad_fill_plan.h"
 #include "platform/ad_sdk.h"
-#include "platform/world.h"
+#include "platform/handle.h"
 
 namespace ark {
+
+class GameObject;
+class World;
 
 enum class AdSdkPhase { NotStarted, Starting, Started, Failed };
 enum class AdUnitState { Empty, Loading, Ready };

@@ -3,6 +3,7 @@
 #include "platform/game_object.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/world.h"
 
 namespace ark::heli {
 namespace {

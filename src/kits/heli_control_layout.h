@@ -4,7 +4,11 @@
 #include <string>
 
 #include "platform/button.h"
-#include "platform/world.h"
+
+namespace ark {
+class Transform;
+class World;
+}  // namespace ark
 
 namespace ark::heli {
 

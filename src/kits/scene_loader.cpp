@@ -3,6 +3,7 @@
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
+#include "platform/world.h"
 
 namespace ark {
 

@@ -6,6 +6,7 @@
 #include "platform/loading_screen.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "platform/world.h"
 
 namespace ark {
 

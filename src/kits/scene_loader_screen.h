@@ -10,9 +10,10 @@
 #include "platform/scenes.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "platform/world.h"
 
 namespace ark {
+
+class World;
 
 class SceneLoader;
 

@@ -5,6 +5,7 @@
 #include "engine/navigation/nav_internals.h"
 #include "platform/navigation.h"
 #include "platform/random.h"
+#include "platform/world.h"
 
 namespace ark {
 namespace {

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "platform/math.h"
-#include "platform/world.h"
+#include "platform/world_system.h"
 
 namespace ark {
+
+class World;
 
 class Navigation;
 class Random;

@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "platform/traffic.h"
 #include "platform/transform.h"
+#include "platform/world.h"
 
 namespace ark {
 namespace {

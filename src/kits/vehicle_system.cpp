@@ -1,5 +1,7 @@
 #include "kits/vehicle_system.h"
 
+#include "platform/world.h"
+
 namespace ark {
 
 VehicleSystem& VehicleSystem::Of(World& world) {

@@ -8,9 +8,11 @@
 #include "engine/physics/physics_world.h"
 #include "kits/vehicle_rig.h"
 #include "platform/vehicle.h"
-#include "platform/world.h"
+#include "platform/world_system.h"
 
 namespace ark {
+
+class World;
 
 class VehicleSystem final : public WorldSystem {
  public:

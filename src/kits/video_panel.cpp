@@ -5,6 +5,7 @@
 
 #include "kits/video_panel_widgets.h"
 #include "platform/registry.h"
+#include "platform/world.h"
 
 namespace ark {
 

@@ -7,9 +7,10 @@
 
 #include "platform/component.h"
 #include "platform/text.h"
-#include "platform/world.h"
 
 namespace ark {
+
+class World;
 
 class VideoPanel : public Component {
  public:

@@ -1,6 +1,7 @@
 #include "kits/video_panel_widgets.h"
 
 #include "platform/layers.h"
+#include "platform/world.h"
 
 namespace ark::kit_widgets {
 

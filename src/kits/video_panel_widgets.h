@@ -7,7 +7,11 @@
 #include "platform/button.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "platform/world.h"
+
+namespace ark {
+class GameObject;
+class World;
+}  // namespace ark
 
 namespace ark::kit_widgets {
 

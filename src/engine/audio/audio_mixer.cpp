@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/world.h"
+
 namespace ark {
 namespace {
 

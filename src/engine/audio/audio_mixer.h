@@ -3,9 +3,10 @@
 // they sound like into it (stereo float, linear resampling, pitch, volumes).
 
 #include "platform/audio.h"
-#include "platform/world.h"
 
 namespace ark {
+
+class World;
 
 class AudioMixer {
  public:

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "platform/log.h"
 #include "platform/window.h"
+#include "platform/world.h"
 
 namespace ark {
 namespace {

@@ -3,6 +3,7 @@
 #include "engine/scene/scene_error.h"
 #include "platform/game_object.h"
 #include "platform/transform.h"
+#include "platform/world.h"
 
 namespace ark {
 namespace {

@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "engine/scene/scene_description.h"
-#include "platform/world.h"
 
 namespace ark {
+
+class GameObject;
+class Transform;
+class World;
 
 /// A world pose given to every root object of a build, applied before any Awake.
 struct RootPose {

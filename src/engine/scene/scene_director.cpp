@@ -7,6 +7,7 @@
 #include "engine/scene/scene_error.h"
 #include "engine/scene/scene_file.h"
 #include "platform/log.h"
+#include "platform/world.h"
 
 namespace ark {
 namespace {

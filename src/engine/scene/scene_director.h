@@ -24,9 +24,13 @@
 #include "engine/scene/scene_description.h"
 #include "engine/scene/scene_load_operation.h"
 #include "platform/scenes.h"
-#include "platform/world.h"
+#include "platform/world_system.h"
 
 namespace ark {
+
+class GameObject;
+class Transform;
+class World;
 
 class SceneDirector : public SceneManager, public WorldSystem {
  public:

@@ -7,6 +7,7 @@
 #include "platform/scenes.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/world.h"
 
 namespace ark {
 namespace {

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "platform/handle.h"
-#include "platform/world.h"
+#include "platform/world_system.h"
 
 namespace ark {
+
+class World;
 
 class GameObject;
 class Text;

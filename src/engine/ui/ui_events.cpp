@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/transform.h"
+#include "platform/world.h"
 
 namespace ark {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "platform/transform.h"
 #include "platform/ui.h"
+#include "platform/world.h"
 
 namespace ark {
 namespace {

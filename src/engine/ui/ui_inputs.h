@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "platform/ui.h"
-#include "platform/world.h"
 
 namespace ark {
+
+class World;
 
 // Where the words lie: a header (the screen, the components version), then kRectWords for each
 // live RectTransform in turn, of which the first kPlacementWords are its placement fields (the

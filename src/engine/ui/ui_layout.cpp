@@ -5,6 +5,7 @@
 
 #include "engine/ui/ui_parts.h"
 #include "platform/transform.h"
+#include "platform/world.h"
 
 namespace ark {
 namespace {

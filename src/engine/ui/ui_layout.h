@@ -8,9 +8,11 @@
 #include "platform/button.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "platform/world.h"
 
 namespace ark {
+
+class GameObject;
+class World;
 
 struct UiElement {
   GameObject* object = nullptr;

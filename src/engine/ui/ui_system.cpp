@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include "engine/ui/ui_inputs.h"
+#include "platform/world.h"
 
 namespace ark {
 
