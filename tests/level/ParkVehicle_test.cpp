@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../kits/truck_rig.h"
 #include "level/DriveTruckAgain.h"
 #include "level/ParkingTrigger.h"
 #include "level_test_scene.h"

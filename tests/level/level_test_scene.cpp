@@ -1,5 +1,6 @@
 #include "level_test_scene.h"
 
+#include "../kits/truck_rig.h"
 #include "platform/transform.h"
 
 namespace ark::level_test {

@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "../kits/truck_rig.h"
 #include "engine/store/sqlite_store.h"
 #include "level/DrawMapPath.h"
 #include "level/LevelManager.h"
