@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/asset_traits.h"
 #include "platform/component.h"
-#include "platform/registry.h"
 
 namespace ark {
 

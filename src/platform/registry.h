@@ -23,8 +23,10 @@
 #include <variant>
 #include <vector>
 
+#include "platform/asset_traits.h"
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/operation_binding.h"
 
 namespace ark {
 
@@ -43,12 +45,6 @@ enum class FieldKind {
   Binding,
   Record
 };
-
-/// Assets (clips, sprites, ...) are named in scene files; an asset type says how a name is
-/// turned into a value by specialising this template with
-/// `static bool Assign(T& field, const std::string& name, std::string& error);`
-template <class T>
-struct AssetTraits;
 
 /// Records (plain structs with values of their own) are written in scene files as an object of
 /// their members; a record type lists its members by specialising this template with
@@ -82,25 +78,6 @@ struct FieldInfo {
   /// Record only: the addresses of the records to set: for a list, `count` new default
   /// records replacing the old ones; else the field itself, whose unwritten members stay.
   std::function<std::vector<void*>(void*, std::size_t)> prepare_records;
-};
-
-enum class ArgKind { None, Bool, Int, Float, String, Object };
-/// "no argument", "true or false", "a whole number", "a number", "a string", "an object
-/// reference": for messages about what an operation takes.
-const char* ArgKindName(ArgKind kind);
-using OpArg = std::variant<std::monostate, bool, int, float, std::string, Handle<GameObject>>;
-
-/// An operation bound by name to an object in a scene file, e.g. a control's press:
-/// {"target": "<ref>", "op": "SetLevelValue", "arg": 5}, optionally with "component": "Type".
-struct OperationBinding {
-  Handle<GameObject> target;
-  std::string component;  // type name; empty = the first component that has the operation
-  std::string operation;
-  OpArg arg;
-
-  /// Calls the operation; false (with an error line) when the target is gone or has no such
-  /// operation.
-  bool Invoke() const;
 };
 
 struct OperationInfo {

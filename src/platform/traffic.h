@@ -23,7 +23,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
-#include "platform/registry.h"
+#include "platform/operation_binding.h"
 
 namespace ark {
 

@@ -3,6 +3,7 @@
 
 #include "platform/audio.h"
 #include "platform/game_object.h"
+#include "platform/registry.h"
 
 namespace ark {
 namespace {

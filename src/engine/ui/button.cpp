@@ -1,5 +1,7 @@
 #include "platform/button.h"
 
+#include "platform/registry.h"
+
 namespace ark {
 
 bool Button::Press() {
