@@ -120,7 +120,8 @@ TEST_F(DailyRewardsTest, ServiceDownMakesFourRequestsThreeRetriesAndAFinalError)
 struct BadAnswer {
   const char* name;
   std::function<void(LocalHttpServer&)> serve;
-  const char* error;  // a fragment of the error text
+  const char* error;   // a fragment of the error text
+  double timeout = 5;  // of the request [Units: s]
 };
 
 class DailyRewardsBadAnswer : public DailyRewardsRig,
@@ -128,6 +129,7 @@ class DailyRewardsBadAnswer : public DailyRewardsRig,
 
 TEST_P(DailyRewardsBadAnswer, IsAFailedAttemptWithAnErrorTextAndNoClock) {
   GetParam().serve(server);
+  SetRequestTimeout(GetParam().timeout);
   DailyRewards& calendar = Start(/*max_retries=*/0);
   EXPECT_EQ(server.Requests("/now"), 1);
   EXPECT_TRUE(calendar.isErrorConnect);
@@ -189,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "larger than 65536 bytes"},
         BadAnswer{"NeverAnswers", [](LocalHttpServer& s) { s.Hold("/now"); },
-                  "no answer within 0.3 s"},
+                  "no answer within 0.3 s", 0.3},
         BadAnswer{"RedirectToPlainHttp",
                   [](LocalHttpServer& s) {
                     s.Serve("/now", [&s](const httplib::Request&, httplib::Response& response) {

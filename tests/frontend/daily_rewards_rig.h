@@ -35,9 +35,8 @@ class DailyRewardsRig : public testing::Test {
 
   DailyRewardsRig() {
     settings_ = BuildSettings::Current();
-    BuildSettings short_timeout = settings_;
-    short_timeout.web_request_timeout_seconds = 0.3;
-    BuildSettings::Install(short_timeout);
+    // Generous: a loopback answer can take a while on a loaded machine or under sanitizers.
+    SetRequestTimeout(5);
     DeviceClock::Install([] {
       std::string error;
       return *ParseDateTime("2020-01-01T00:00:17.0000000+00:00", kRoundTripFormat, error);
@@ -105,6 +104,13 @@ class DailyRewardsRig : public testing::Test {
   }
 
   World& world() { return *world_; }
+
+  /// The web request timeout of the requests started from now on. [Units: s]
+  void SetRequestTimeout(double seconds) {
+    BuildSettings settings = settings_;
+    settings.web_request_timeout_seconds = seconds;
+    BuildSettings::Install(settings);
+  }
 
   LocalHttpServer server;
   LogCapture log;
