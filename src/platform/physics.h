@@ -1,5 +1,6 @@
 #pragma once
-// Physics as game code sees it: colliders, rigid bodies, trigger contacts and scene queries.
+// Physics as game code sees it: colliders, rigid bodies, joints, trigger contacts and scene
+// queries.
 //
 // A collider with no Rigidbody on its object or an ancestor is static: it follows its transform
 // when code moves it but nothing ever pushes it. A Rigidbody gathers the colliders of its object
@@ -91,6 +92,11 @@ class Rigidbody : public Component {
   Vec3 angularVelocity() const;  // [Units: rad/s]
   void SetAngularVelocity(Vec3 velocity);
   void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
+  /// A force in newtons over the next step, applied at a world point: it pushes the body and
+  /// turns it about its centre of mass.
+  void AddForceAtPosition(Vec3 force, Vec3 position);
+  /// A torque in newton metres over the next step, about world axes.
+  void AddTorque(Vec3 torque);
 
   void Sleep();
   void WakeUp();
@@ -103,6 +109,36 @@ class Rigidbody : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+};
+
+/// Joins the Rigidbody on this object to `connectedBody`: the two bodies keep meeting at
+/// `anchor` and turn about it only within the joint's limits; they do not collide with each
+/// other. The limits count from how the bodies stand when the joint takes hold (when both are
+/// live, before the next step); a joint between two kinematic bodies holds nothing until one of
+/// them is made dynamic. Without a Rigidbody here or a live connected one, it does nothing. A
+/// plain Joint holds the two bodies fixed to each other.
+class Joint : public Component {
+ public:
+  Handle<Rigidbody> connectedBody;
+  Vec3 anchor{0, 0, 0};  // where the bodies meet, in this object's local space
+  Vec3 axis{1, 0, 0};    // hinge axis or twist axis, in this object's local space
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+/// Turns about `axis` alone, between `lowerLimit` and `upperLimit` (a knee, an elbow).
+class HingeJoint : public Joint {
+ public:
+  float lowerLimit = -45;  // [Units: degrees] [Limit: -180 to upperLimit]
+  float upperLimit = 45;   // [Units: degrees] [Limit: lowerLimit to 180]
+};
+
+/// Swings `axis` within a cone and twists about it (a shoulder, a hip, a neck).
+class ConeJoint : public Joint {
+ public:
+  float swingLimit = 30;  // half the cone's opening [Units: degrees] [Limit: 0 to 180]
+  float twistLimit = 20;  // either way about `axis` [Units: degrees] [Limit: 0 to 180]
 };
 
 struct RaycastHit {

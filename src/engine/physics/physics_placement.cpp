@@ -300,6 +300,7 @@ btTransform BulletPhysics::PartOffset(const Collider& collider) {
 }
 
 void BulletPhysics::HoldOut(BodyRecord& record) {
+  DetachJointsOf(record.body.get());
   for (ColliderRecord* member : record.members) {
     if (member->object) world_.removeCollisionObject(member->object.get());
     member->object.reset();
@@ -346,6 +347,7 @@ void BulletPhysics::ConfigureBody(BodyRecord& record) {
 }
 
 void BulletPhysics::ReleaseBody(BodyRecord& record) {
+  DetachJointsOf(record.body.get());
   for (ColliderRecord* member : record.members) {
     if (member->object) world_.removeCollisionObject(member->object.get());
     member->object.reset();

@@ -3,6 +3,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <cstddef>
@@ -87,6 +88,33 @@ struct BodyRecord {
   btTransform PartFrame(int child) const {
     return ObjectFrameOf(body->getWorldTransform()) * compound->getChildTransform(child);
   }
+};
+
+/// The values of a Joint component that shape its Bullet constraint.
+struct JointParams {
+  enum class Kind { Hinge, Cone } kind = Kind::Hinge;
+  const Rigidbody* connected = nullptr;
+  Vec3 anchor{0, 0, 0};
+  Vec3 axis{1, 0, 0};
+  float limit_a = 0;  // hinge: lower limit; cone: swing [degrees]
+  float limit_b = 0;  // hinge: upper limit; cone: twist [degrees]
+
+  static JointParams Of(const Joint& joint);
+  /// What is wrong with the values, or empty when a constraint can be made of them.
+  std::string Fault() const;
+  bool operator==(const JointParams& other) const = default;
+};
+
+/// A Joint as it stands in the Bullet world: a constraint between the Bullet bodies it was made
+/// for, in the world only while one of them is dynamic.
+struct JointRecord {
+  Joint* joint = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  const btRigidBody* a = nullptr;  // the joint's own body
+  const btRigidBody* b = nullptr;  // the connected body
+  JointParams params;              // as built
+  bool in_world = false;
+  bool reported = false;  // the reason it holds nothing was logged
 };
 
 /// Tags in a Bullet object's second user index. A collider's own object points to the Collider

@@ -16,6 +16,7 @@ void BulletPhysics::SyncAll() {
   for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
   RebuildDirty();
   PlacePending();
+  SyncJoints();
 }
 
 void BulletPhysics::SyncFresh() {

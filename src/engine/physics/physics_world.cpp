@@ -43,6 +43,7 @@ BulletPhysics::BulletPhysics() {
 
 BulletPhysics::~BulletPhysics() {
   // The records own the objects; the Bullet world must let go of them first.
+  for (const auto& joint : joints_) DetachJoint(*joint);
   btCollisionObjectArray& objects = world_.getCollisionObjectArray();
   for (int i = objects.size() - 1; i >= 0; --i) world_.removeCollisionObject(objects[i]);
 }

@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +49,8 @@ class BulletPhysics final : public Physics {
   /// Applies the component's values now rather than at the next step.
   void RefreshBody(Rigidbody& rigidbody);
   void MoveBody(Rigidbody& rigidbody, Vec3 position);
+  void AddJoint(Joint& joint);
+  void RemoveJoint(Joint& joint);
   /// The Bullet body of a live Rigidbody; nullptr when it has none (disabled or refused).
   btRigidBody* BodyOf(const Rigidbody& rigidbody) const;
   /// The Bullet world, for kits that cast their own rays (the vehicle's wheels).
@@ -84,6 +87,17 @@ class BulletPhysics final : public Physics {
   void Teleport(BodyRecord& record);
   void PoseCollider(ColliderRecord& record);
 
+  // Joints (physics_joints.cpp).
+  void SyncJoints();
+  void SyncJoint(JointRecord& record);
+  /// Why the joint cannot hold, or empty with `a` and `b` set to its two Bullet bodies.
+  std::string JointFault(const Joint& joint, const JointParams& params, btRigidBody*& a,
+                         btRigidBody*& b) const;
+  void BuildJoint(JointRecord& record, btRigidBody& a, btRigidBody& b, const JointParams& params);
+  void DetachJoint(JointRecord& record);
+  /// Lets go of every joint that holds `body`, before the body goes.
+  void DetachJointsOf(const btRigidBody* body);
+
   void ReaddLayers(int layer_a, int layer_b);
   /// The collider record behind a Bullet object; `child` picks the part of a compound.
   const ColliderRecord* RecordAt(const btCollisionObject& object, int child) const;
@@ -102,6 +116,7 @@ class BulletPhysics final : public Physics {
   std::vector<std::unique_ptr<BodyRecord>> bodies_;  // parents before children after a sort
   std::unordered_map<const Rigidbody*, BodyRecord*> body_index_;
   std::vector<BodyRecord*> dirty_;
+  std::vector<std::unique_ptr<JointRecord>> joints_;
   // Static colliders enter the Bullet world in batches, before the next step or query: a
   // scene's statics then lie together in memory, which makes walking the broadphase tree in
   // queries markedly cheaper.

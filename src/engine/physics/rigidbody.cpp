@@ -72,6 +72,22 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   body->activate();
 }
 
+void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 position) {
+  if (Refused(*this, "force", force) || Refused(*this, "position", position)) return;
+  btRigidBody* body = BodyOf(*this);
+  if (!body || body->isStaticOrKinematicObject()) return;
+  body->applyForce(ToBt(force), ToBt(position) - body->getCenterOfMassPosition());
+  body->activate();
+}
+
+void Rigidbody::AddTorque(Vec3 torque) {
+  if (Refused(*this, "torque", torque)) return;
+  btRigidBody* body = BodyOf(*this);
+  if (!body || body->isStaticOrKinematicObject()) return;
+  body->applyTorque(ToBt(torque));
+  body->activate();
+}
+
 void Rigidbody::Sleep() {
   btRigidBody* body = BodyOf(*this);
   if (!body || body->isStaticOrKinematicObject()) return;
