@@ -1,33 +1,146 @@
-// The traffic motorbike: leans into the turns its driver takes and reports a crash once.
+// The traffic motorbike on Bullet: two sprung wheels, a steered front tyre and a balance
+// controller that leans it into its turns.
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/physics/physics_convert.h"
+#include "engine/physics/physics_world.h"
 #include "kits/walker_math.h"
 #include "platform/game_object.h"
+#include "platform/layers.h"
+#include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/traffic.h"
 #include "platform/transform.h"
 
 namespace ark {
+namespace {
 
-void BikeControl::Start() {
-  last_yaw_ = walker::YawOf(transform().forward());
+constexpr float kGravity = 9.81f;      // [m/s²]
+constexpr float kSpringRate = 120;     // per kg of bike: its springs bounce at about 1.7 Hz [1/s²]
+constexpr float kSpringDamping = 13;   // per kg of bike [1/s]
+constexpr float kWheelReach = 0.3f;    // how far a wheel drops below its rest before it lifts [m]
+constexpr float kSlipResponse = 0.5f;  // share of the sideways slip the tyres take out per step
+constexpr float kSpeedResponse = 2;    // how hard it closes on the speed it wants [1/s]
+constexpr float kPull = 4;             // its strongest pull [m/s²]
+constexpr float kBrake = 9;            // its hardest braking [m/s²]
+constexpr float kTurnResponse = 4.0f;  // turn rate per angle still to turn [1/s]
+constexpr float kMinTurnRadius = 5;    // tightest circle at speed [m]
+constexpr float kSlowTurnRate = 2.0f;  // turn rate it may ask for when nearly standing [rad/s]
+constexpr float kLeanStiffness = 16;   // balance torque per radian off, per kg [N m/(rad kg)]
+constexpr float kLeanDamping = 1.8f;   // per radian per second, per kg [N m s/(rad kg)]
+constexpr float kFallenOver = 70;      // leaning further, it has fallen [degrees]
+
+Vec3 RightOf(Vec3 heading) {
+  return {heading.z, 0, -heading.x};
+}
+
+// Where the bike points, level; straight up or down it counts as +Z.
+Vec3 HeadingOf(const Transform& transform) {
+  const Vec3 flat = walker::Flat(transform.forward());
+  const float length = glm::length(flat);
+  return length > 1e-4f ? flat / length : Vec3(0, 0, 1);
+}
+
+}  // namespace
+
+// Where the bike stands this step: its flat heading and the axes of its lean.
+struct BikeControl::Frame {
+  Vec3 heading;
+  Vec3 right;
+  Vec3 up;
+  float speed;  // along the heading [m/s]
+};
+
+float BikeControl::lean() const {
+  const float sideways = glm::dot(transform().up(), RightOf(HeadingOf(transform())));
+  return -glm::degrees(std::asin(std::clamp(sideways, -1.0f, 1.0f)));
+}
+
+void BikeControl::OnEnable() {
+  ground_ = Layers::GetMask({"Ground", "Road"});
+  crashed_ = false;
+  steered_ = false;
+  wanted_speed_ = 0;
+}
+
+void BikeControl::Steer(float speed, float turn) {
+  wanted_speed_ = speed;
+  wanted_turn_ = turn;
+  steered_ = true;
 }
 
 void BikeControl::FixedUpdate() {
+  Rigidbody* body = gameObject().GetComponent<Rigidbody>();
+  if (!body || body->isKinematic || crashed_) return;
+  if (std::abs(lean()) > kFallenOver) {
+    Crash();
+    return;
+  }
+  Frame frame;
+  frame.heading = HeadingOf(transform());
+  frame.right = RightOf(frame.heading);
+  frame.up = transform().up();
+  frame.speed = glm::dot(body->velocity(), frame.heading);
+  // Not driven this step (stopped by its driver, or the driver is off): brake to a stand.
+  const float speed = steered_ ? wanted_speed_ : 0;
+  const float turn = steered_ ? wanted_turn_ : 0;
+  steered_ = false;
+  const float most = std::max(std::abs(frame.speed) / kMinTurnRadius, kSlowTurnRate);
+  const float yaw_rate = std::clamp(glm::radians(turn) * kTurnResponse, -most, most);
+  const float steer = std::clamp(std::atan(wheelBase * yaw_rate / std::max(frame.speed, 1.0f)),
+                                 -glm::radians(maxSteer), glm::radians(maxSteer));
+  const float rear_load = Spring(*body, frame, -wheelBase / 2, 0);
+  const float front_load = Spring(*body, frame, wheelBase / 2, steer);
+  // The rear wheel drives, both brake, neither beyond its grip.
+  const float pull =
+      std::clamp((speed - frame.speed) * kSpeedResponse, -kBrake, kPull) * body->mass;
+  body->AddForce(frame.heading *
+                 std::clamp(pull, -grip * (rear_load + front_load), grip * rear_load));
+  Balance(*body, frame, yaw_rate);
+}
+
+float BikeControl::Spring(Rigidbody& body, const Frame& frame, float along, float steer) {
+  // The spring holds the root at its ride height; the wheel's tyre grips across its own heading.
+  const float rest = rideHeight + kGravity / kSpringRate;
+  // Fixed to the frame, so that the springs hold its pitch as well as its height.
+  const Vec3 top = transform().position() + transform().forward() * along;
+  RaycastHit hit;
+  if (!Physics::Get(world()).Raycast(top, -frame.up, hit, rest + kWheelReach, ground_, false))
+    return 0;
+  const Vec3 centre = transform().position();
+  const Vec3 contact_velocity =
+      body.velocity() + glm::cross(body.angularVelocity(), hit.point - centre);
+  const float half_mass = body.mass / 2;
+  const float compression = rest - hit.distance;
+  const float load =
+      std::max(0.0f, half_mass * (kSpringRate * compression -
+                                  kSpringDamping * glm::dot(contact_velocity, frame.up)));
+  if (load <= 0) return 0;
+  body.AddForceAtPosition(hit.normal * load, hit.point);
+  const Vec3 side = frame.right * std::cos(steer) - frame.heading * std::sin(steer);
+  const float slip = glm::dot(contact_velocity, side);
   const float dt = time().fixedDeltaTime();
-  const float yaw = walker::YawOf(transform().forward(), last_yaw_);
-  const float yaw_rate = walker::DeltaAngle(last_yaw_, yaw) / std::max(dt, 1e-4f);
-  last_yaw_ = yaw;
-  const AIVehicle* driver = gameObject().GetComponent<AIVehicle>();
-  const float speed = driver ? driver->speed() : 0;
-  // A bike leans into a turn by about atan(v * omega / g); right turns lean right (negative roll).
-  const float wanted =
-      crashed_ ? 0
-               : std::clamp(-glm::degrees(std::atan(speed * glm::radians(yaw_rate) / 9.81f)),
-                            -maxLean, maxLean);
-  lean_ += std::clamp(wanted - lean_, -leanRate * dt, leanRate * dt);
-  if (GameObject* frame = body.get()) frame->transform().SetLocalEulerAngles({0, 0, lean_});
+  // The sideways push that stops the slip, for the body as it turns about its centre of mass
+  // as well as moves: taken without the turning, it overshoots and sets the bike rocking.
+  const btRigidBody* bullet = BulletPhysics::Of(world()).BodyOf(body);
+  const float resistance =
+      bullet ? bullet->computeImpulseDenominator(ToBt(hit.point), ToBt(side)) : 1 / half_mass;
+  const float grip_force =
+      std::clamp(-slip * kSlipResponse / (resistance * dt), -grip * load, grip * load);
+  body.AddForceAtPosition(side * grip_force, hit.point);
+  return load;
+}
+
+void BikeControl::Balance(Rigidbody& body, const Frame& frame, float yaw_rate) {
+  // Leaning by atan(v * omega / g) into the turn, gravity and the turn balance at the tyres.
+  const float wanted = std::clamp(-std::atan(frame.speed * yaw_rate / kGravity),
+                                  -glm::radians(maxLean), glm::radians(maxLean));
+  const float roll = glm::radians(lean());
+  const float roll_rate = glm::dot(body.angularVelocity(), frame.heading);
+  const float torque = body.mass * (kLeanStiffness * (wanted - roll) - kLeanDamping * roll_rate);
+  body.AddTorque(frame.heading * torque);
 }
 
 void BikeControl::Crash() {
@@ -37,9 +150,11 @@ void BikeControl::Crash() {
 }
 
 ARK_REGISTER_COMPONENT(BikeControl, {
-  t.Field("body", &BikeControl::body);
+  t.Field("wheelBase", &BikeControl::wheelBase);
+  t.Field("maxSteer", &BikeControl::maxSteer);
   t.Field("maxLean", &BikeControl::maxLean);
-  t.Field("leanRate", &BikeControl::leanRate);
+  t.Field("grip", &BikeControl::grip);
+  t.Field("rideHeight", &BikeControl::rideHeight);
   t.Field("crashed", &BikeControl::crashed);
   t.Op("Crash", &BikeControl::Crash);
 })

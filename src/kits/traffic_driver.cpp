@@ -350,8 +350,11 @@ void AIVehicle::FixedUpdate() {
     if (hit_timer_ > 0 || struck) return;
     knocked_ = false;
     shoved_ = 0;
-    // Back on its wheels and under its own control, it finds its lane again.
-    if (auto* body = gameObject().GetComponent<Rigidbody>()) body->SetKinematic(true);
+    // Back on its wheels and under its own control, it finds its lane again; a bike is a
+    // dynamic body throughout.
+    if (auto* body = gameObject().GetComponent<Rigidbody>();
+        body && !gameObject().GetComponent<BikeControl>())
+      body->SetKinematic(true);
   }
   if (vehicleStatus != VehicleStatus::AI && vehicleStatus != VehicleStatus::ChasePlayer) return;
   Drive(dt);
@@ -404,6 +407,11 @@ void AIVehicle::Drive(float dt) {
   // A target straight behind reads as +180 and -180 by turns: keep turning the way it began.
   if (std::abs(turn) > 175 && last_turn_ != 0) turn = std::copysign(std::abs(turn), last_turn_);
   last_turn_ = turn;
+  // A bike turns and keeps its speed on its own wheels.
+  if (auto* bike = gameObject().GetComponent<BikeControl>()) {
+    bike->Steer(speed_, turn);
+    return;
+  }
   const float max_turn = glm::degrees(std::max(speed_ / kMinTurnRadius, kMaxTurnRate) * dt);
   const float new_yaw = yaw + std::clamp(turn, -max_turn, max_turn);
   const Quat rotation = EulerToQuat({0, new_yaw, 0});

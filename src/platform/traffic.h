@@ -12,10 +12,11 @@
 // crossing) the vehicle picks at random where it goes on: along its road or onto a crossing road
 // either way, keeping to the right-hand lane of a two-way road it turns onto.
 //
-// Driving: a traffic vehicle is a kinematic body moved along its lane in fixed steps. It cruises
-// at `cruiseSpeed`, slows for bends ahead, brakes for anything solid in its lane ahead (a vehicle,
-// a pedestrian, an animal, the player) and waits at a WaysControl junction until the junction lets
-// it through. Struck by a moving body it stops where it is and waits for the road to clear.
+// Driving: a traffic vehicle is a kinematic body moved along its lane in fixed steps; a motorbike
+// is a dynamic body that its BikeControl rides the same way. It cruises at `cruiseSpeed`, slows
+// for bends ahead, brakes for anything solid in its lane ahead (a vehicle, a pedestrian, an
+// animal, the player) and waits at a WaysControl junction until the junction lets it through.
+// Struck by a moving body it stops where it is and waits for the road to clear.
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,7 @@
 namespace ark {
 
 class Animator;
+class Rigidbody;
 
 enum class VehicleStatus : std::int32_t {
   EmptyOff = 0,
@@ -246,26 +248,42 @@ class Pedestrian : public Component {
   float resting_ = 0;  // waits this long before the next walk [s]
 };
 
-/// A traffic motorbike: leans into the turns its AIVehicle drives and, when struck, lets
-/// its rider go through `crashed`.
+/// A traffic motorbike on two wheels: a dynamic body carried by a spring at each wheel, driven
+/// along its lane by its AIVehicle, which hands it the speed and turn it wants each fixed step.
+/// The front wheel steers, both tyres grip sideways, and a balance controller leans the bike
+/// into each turn as far as the turn needs. Struck, or fallen over, it reports `crashed` once
+/// and lets go: from then on it falls and slides as it lies.
 class BikeControl : public Component {
  public:
-  Handle<GameObject> body;   ///< the frame and rider, leaned about the travel axis
-  float maxLean = 30;        ///< [Units: degrees]
-  float leanRate = 90;       ///< [Units: degrees/s]
+  float wheelBase = 1.24f;   ///< front to rear wheel [Units: m] [Limit: > 0]
+  float maxSteer = 45;       ///< [Units: degrees]
+  float maxLean = 35;        ///< [Units: degrees]
+  float grip = 1.1f;         ///< sideways friction of the tyres on the road
+  float rideHeight = 0.5f;   ///< of the root above the road on its springs [Units: m]
   OperationBinding crashed;  ///< a hard hit, once; the scene binds the rider's throw to it
 
-  float lean() const { return lean_; }
+  /// Roll, positive to the left [Units: degrees].
+  float lean() const;
+  bool isCrashed() const { return crashed_; }
 
-  void Start() override;
+  void OnEnable() override;
   void FixedUpdate() override;
+  /// Called by the bike's AIVehicle each fixed step it drives: the speed it wants [m/s] and how
+  /// far it has to turn to face its target [degrees, positive to the right].
+  void Steer(float speed, float turn);
   /// Called by the bike's AIVehicle when it is struck.
   void Crash();
 
  private:
-  float lean_ = 0;
-  float last_yaw_ = 0;
+  struct Frame;
+  float Spring(Rigidbody& body, const Frame& frame, float along, float steer);
+  void Balance(Rigidbody& body, const Frame& frame, float yaw_rate);
+
+  float wanted_speed_ = 0;
+  float wanted_turn_ = 0;
+  bool steered_ = false;  // Steer was called since the last fixed step
   bool crashed_ = false;
+  std::uint32_t ground_ = 0;  // layers its wheels run on
 };
 
 }  // namespace ark

@@ -8,16 +8,21 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/scene_director.h"
 #include "engine/store/sqlite_store.h"
+#include "level/BikeComponents.h"
 #include "level/VehicleProperties.h"
 #include "platform/animation.h"
 #include "platform/game_object.h"
 #include "platform/helicopter.h"
 #include "platform/layers.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
+#include "platform/traffic.h"
 #include "platform/transform.h"
 #include "platform/vehicle.h"
 #include "platform/walker.h"
@@ -213,6 +218,40 @@ TEST_F(TemplateOnRoad, EveryAnimalWalksAndRunsOnTheGround) {
     EXPECT_NEAR(walker->speed(), walker->runSpeed, 0.05f);
     EXPECT_GT(walker->runSpeed, walker->walkSpeed);
   }
+}
+
+TEST_F(TemplateOnRoad, TrafficBikeStandsOnItsWheelsAndThrowsItsRiderAsOneRagdoll) {
+  world_.Find("road")->SetLayer(Layers::NameToLayer("Road"));
+  LogCapture log;
+  GameObject& bike = Spawn("Traffic_Motorbike", {0, 0.6f, 0});
+  Run(2);  // no road graph: it stands where it is, held up by its balance
+  EXPECT_NEAR(bike.GetComponent<BikeControl>()->lean(), 0, 2);
+  EXPECT_NEAR(bike.transform().position().y, 0.5f, 0.05f);
+  auto& parts = *bike.GetComponent<BikeComponents>();
+  ASSERT_TRUE(parts.driver);
+  GameObject& rider = *parts.driver;
+  // Where each joint meets the part it hangs from, in that part's space.
+  std::vector<std::pair<Joint*, Vec3>> joints;
+  for (Joint* joint : rider.GetComponentsInChildren<Joint>())
+    joints.emplace_back(joint, joint->connectedBody->transform().InverseTransformPoint(
+                                   joint->transform().TransformPoint(joint->anchor)));
+  ASSERT_EQ(joints.size(), 8u);  // nine bodies: pelvis, torso, head, two arms, two legs of two
+  parts.ThrowOff();
+  Run(3);
+  EXPECT_FALSE(parts.driver);
+  for (Rigidbody* body : rider.GetComponentsInChildren<Rigidbody>())
+    EXPECT_FALSE(body->isKinematic) << body->gameObject().name();
+  for (const auto& [joint, meeting] : joints)  // every joint held
+    EXPECT_LT(glm::distance(joint->transform().TransformPoint(joint->anchor),
+                            joint->connectedBody->transform().TransformPoint(meeting)),
+              0.05f)
+        << joint->gameObject().name();
+  // Flung back off the bike, it lies on the road.
+  EXPECT_GT(glm::distance(rider.transform().position(), bike.transform().position()), 3);
+  EXPECT_LT(rider.transform().position().y, 0.5f);
+  EXPECT_GT(rider.transform().position().y, 0);
+  for (const LogCapture::Line& line : log.Lines())
+    EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "level/BikeComponents.h"
 #include "platform/game_object.h"
+#include "platform/layers.h"
 #include "platform/physics.h"
 #include "platform/traffic.h"
 #include "platform/transform.h"
@@ -352,44 +353,83 @@ TEST(TrafficDrivingTest, TrafficTurnsBackBeforeAnActiveKeepClearPlace) {
   EXPECT_GT(furthest, 150);
 }
 
-TEST(TrafficDrivingTest, ABikeLeansIntoTurnsAndThrowsItsRiderWhenStruck) {
+// A traffic motorbike as the game's template builds it, with a one-body rider.
+GameObject& Bike(World& w) {
+  GameObject& bike = w.CreateObject("Bike");
+  bike.SetActive(false);
+  bike.SetTag("Vehicle");
+  bike.SetLayer(Layers::NameToLayer("Vehicle"));
+  auto& box = bike.AddComponent<BoxCollider>();
+  box.size = {0.3f, 0.7f, 2};
+  box.center = {0, 0.15f, 0};
+  bike.AddComponent<Rigidbody>().mass = 180;
+  auto& driver = bike.AddComponent<AIVehicle>();
+  driver.bodyLength = 2;
+  driver.cruiseSpeed = 10;
+  auto& control = bike.AddComponent<BikeControl>();
+  control.crashed = {&bike, "BikeComponents", "ThrowOff", {}};
+  GameObject& rider = w.CreateObject("Rider", &bike.transform());
+  rider.transform().SetLocalPosition({0, 0.7f, -0.2f});
+  rider.AddComponent<Rigidbody>().isKinematic = true;
+  auto& parts = bike.AddComponent<BikeComponents>();
+  parts.driver = &rider;
+  parts.forcePoint = rider.GetComponent<Rigidbody>();
+  bike.SetActive(true);
+  return bike;
+}
+
+TEST(TrafficDrivingTest, ABikeRidesTheLoopOnItsWheelsLeaningIntoTheTurns) {
   TrafficScene scene;
-  scene.scenes().templates["Bike"] = [](World& w) -> GameObject& {
-    GameObject& bike = traffic_test::Car(w);
-    bike.SetActive(false);
-    GameObject& frame = w.CreateObject("Frame", &bike.transform());
-    GameObject& rider = w.CreateObject("Rider", &frame.transform());
-    auto& body = rider.AddComponent<Rigidbody>();
-    body.isKinematic = true;
-    auto& control = bike.AddComponent<BikeControl>();
-    control.body = &frame;
-    control.crashed = {&bike, "BikeComponents", "ThrowOff", {}};
-    auto& parts = bike.AddComponent<BikeComponents>();
-    parts.driver = &rider;
-    parts.forcePoint = &body;
-    bike.SetActive(true);
-    return bike;
-  };
+  scene.scenes().templates["Bike"] = Bike;
   scene.manager().vehicles = {"Bike"};
   scene.manager().maxVehicles = 1;
   const std::vector<Node*> road = Square(scene, "");
   CreateAI& spawner = QuietSpawner(scene);
   GameObject& bike = SpawnAt(spawner, *road[0]);
   const auto& control = *bike.GetComponent<BikeControl>();
-  float most_left = 0;
-  for (int i = 0; i < static_cast<int>(20 / kStep); ++i) {
+  float most_left = 0, most_right = 0, furthest_off = 0, lowest = 10, highest = 0, way = 0;
+  scene.Run(1);  // settles onto its springs
+  Vec3 last = bike.transform().position();
+  for (int i = 0; i < static_cast<int>(40 / kStep); ++i) {
     scene.world().Step(kStep);
+    const Vec3 at = bike.transform().position();
+    way += glm::length(at - last);
+    last = at;
     most_left = std::max(most_left, control.lean());
+    most_right = std::min(most_right, control.lean());
+    furthest_off = std::max(furthest_off, DistanceToRoad(at, road, true));
+    lowest = std::min(lowest, at.y);
+    highest = std::max(highest, at.y);
   }
+  EXPECT_FALSE(control.isCrashed());
+  EXPECT_GT(way, 240);  // more than once round the 240 m loop
   // Counter-clockwise round the square: every turn is to the left, a positive roll.
-  EXPECT_GT(most_left, 5);
-  EXPECT_LE(most_left, control.maxLean);
+  EXPECT_GT(most_left, 10);
+  EXPECT_LE(most_left, control.maxLean + 4);    // the balance overshoots a little
+  EXPECT_GE(most_right, -control.maxLean - 4);  // straightening up out of a bend
+  EXPECT_LT(furthest_off, 3);                   // within its lane width of the centre line
+  EXPECT_GT(lowest, 0.35f);  // on its springs at its ride height, lower when leant over
+  EXPECT_LT(highest, 0.6f);
+}
+
+TEST(TrafficDrivingTest, AStruckBikeThrowsItsRiderAndFalls) {
+  TrafficScene scene;
+  scene.scenes().templates["Bike"] = Bike;
+  scene.manager().vehicles = {"Bike"};
+  scene.manager().maxVehicles = 1;
+  const std::vector<Node*> road = Square(scene, "");
+  CreateAI& spawner = QuietSpawner(scene);
+  GameObject& bike = SpawnAt(spawner, *road[0]);
+  scene.Run(4);
   const auto& parts = *bike.GetComponent<BikeComponents>();
   ASSERT_TRUE(parts.driver);
   Ram(scene, bike);
   scene.Run(0.6f);
+  EXPECT_TRUE(bike.GetComponent<BikeControl>()->isCrashed());
   EXPECT_FALSE(parts.driving);
   EXPECT_FALSE(parts.driver);
+  scene.Run(3);
+  EXPECT_FALSE(bike.GetComponent<Rigidbody>()->isKinematic);
 }
 
 }  // namespace

@@ -99,45 +99,85 @@ def tractor():
                            {"cruiseSpeed": 5, "bendSpeed": 3})
 
 
-def limb(name, center, size, color):
-    """A part of the rider's body: its collider stays off while the rider sits."""
-    part = box(name, center, size, color)
-    part.update(layer="Vehicle")
-    part["components"].append({"type": "BoxCollider", "enabled": False})
-    return part
+def body_part(name, position, size, color, mass, rotation=(0, 0, 0), joint=None, children=()):
+    """One rigid body of the rider's ragdoll: kinematic while the rider sits, its collider off
+    until the rider is thrown; `joint` ties it to the part it hangs from."""
+    components = [{"type": "Rigidbody", "fields": {"mass": mass, "isKinematic": True,
+                                                    "angularDrag": 0.5}},
+                  {"type": "BoxCollider", "enabled": False, "fields": {"size": list(size)}}]
+    if joint:
+        components.append(joint)
+    return {"name": name, "id": name.lower(), "position": list(position),
+            "rotation": list(rotation), "layer": "Vehicle", "components": components,
+            "children": [box("Model", (0, 0, 0), size, color)] + list(children)}
+
+
+def cone(parent, anchor, axis, swing, twist):
+    return {"type": "ConeJoint", "fields": {"connectedBody": f"#{parent}", "anchor": list(anchor),
+                                             "axis": list(axis), "swingLimit": swing,
+                                             "twistLimit": twist}}
+
+
+def hinge(parent, anchor, axis, lower, upper):
+    return {"type": "HingeJoint", "fields": {"connectedBody": f"#{parent}",
+                                              "anchor": list(anchor), "axis": list(axis),
+                                              "lowerLimit": lower, "upperLimit": upper}}
+
+
+ARM_LENGTH = 0.77     # shoulder to handlebar [m]
+ARM_PITCH = 42        # the arms reach down and forward to the bars [degrees]
+
+
+def arm(side):
+    name = "ArmLeft" if side < 0 else "ArmRight"
+    return body_part(name, (side * 0.28, -0.08, 0.335), (0.11, 0.11, ARM_LENGTH),
+                     [0.15, 0.2, 0.45, 1], 4, rotation=(ARM_PITCH, 0, 0),
+                     joint=cone("torso", (0, 0, -ARM_LENGTH / 2), (0, 0, 1), 70, 30))
+
+
+def leg(side):
+    """A thigh reaching forward from the hip, with the shin hanging from the knee to the
+    footrest; the knee bends about the x axis."""
+    suffix = "Left" if side < 0 else "Right"
+    shin = body_part("Shin" + suffix, (0, -0.32, 0.18), (0.13, 0.5, 0.13), DARK, 4,
+                     joint=hinge("thigh" + suffix.lower(), (0, 0.27, 0), (1, 0, 0), -20, 80))
+    return body_part("Thigh" + suffix, (side * 0.24, -0.02, 0.27), (0.15, 0.15, 0.46), DARK, 8,
+                     joint=cone("rider", (0, 0, -0.23), (0, 0, 1), 60, 20), children=[shin])
 
 
 def rider():
-    """The rider sitting on the bike: a torso with head, arms and legs, one kinematic body while
-    riding; the torso is the body the throw pushes and carries the voice."""
+    """The rider sitting on the bike, a ragdoll of nine bodies: the pelvis (the rider's root,
+    the body the throw pushes, and its voice) with the torso, head and arms above it and the
+    legs below, each joined to the part it hangs from."""
     jacket = [0.15, 0.2, 0.45, 1]
-    torso = {"name": "Rider", "id": "rider", "position": [0, 1.35, -0.15], "layer": "Vehicle",
-             "components": [
-                 {"type": "Rigidbody", "fields": {"mass": 30, "isKinematic": True}},
-                 {"type": "BoxCollider", "enabled": False, "fields": {"size": [0.45, 0.6, 0.3]}},
-                 {"type": "AudioSource", "fields": {"playOnAwake": False, "volume": 0.8}}],
-             "children": [box("Chest", (0, 0, 0), (0.45, 0.6, 0.3), jacket),
-                          limb("Head", (0, 0.45, 0), (0.28, 0.28, 0.28), [0.9, 0.8, 0.1, 1]),
-                          limb("ArmLeft", (-0.3, 0.05, 0.25), (0.12, 0.12, 0.55), jacket),
-                          limb("ArmRight", (0.3, 0.05, 0.25), (0.12, 0.12, 0.55), jacket),
-                          limb("LegLeft", (-0.15, -0.45, 0.2), (0.15, 0.15, 0.6), DARK),
-                          limb("LegRight", (0.15, -0.45, 0.2), (0.15, 0.15, 0.6), DARK)]}
-    return torso
+    head = body_part("Head", (0, 0.40, 0.02), (0.24, 0.24, 0.24), [0.9, 0.8, 0.1, 1], 5,
+                     joint=cone("torso", (0, -0.15, 0), (0, 1, 0), 40, 40))
+    torso = body_part("Torso", (0, 0.34, 0.05), (0.4, 0.5, 0.26), jacket, 25,
+                      joint=cone("rider", (0, -0.25, 0), (0, 1, 0), 30, 20),
+                      children=[head, arm(-1), arm(1)])
+    pelvis = body_part("Rider", (0, 1.12, -0.25), (0.34, 0.18, 0.24), DARK, 12,
+                       children=[torso, leg(-1), leg(1)])
+    pelvis["components"].append(
+        {"type": "AudioSource", "fields": {"playOnAwake": False, "volume": 0.8}})
+    return pelvis
 
 
 def motorbike():
-    frame = {"name": "Frame", "id": "frame", "position": [0, -RIDE_HEIGHT, 0],
+    """A bike on its own two wheels: a dynamic body its BikeControl holds up and steers."""
+    frame = {"name": "Frame", "position": [0, -RIDE_HEIGHT, 0],
              "children": [mesh("Model", "motorbike", [0.85, 0.1, 0.1, 1]), rider()]}
-    bike = traffic_vehicle("Traffic_Motorbike", [], (0.7, 1.9, 2.0), {"cruiseSpeed": 10},
+    # The bike's collider ends below the seat, so that the rider's parts clear it when thrown.
+    bike = traffic_vehicle("Traffic_Motorbike", [], (0.3, 1.0, 2.0), {"cruiseSpeed": 10},
                            extra_components=[
                                {"type": "BikeControl", "fields": {
-                                   "body": "#frame",
+                                   "rideHeight": RIDE_HEIGHT,
                                    "crashed": {"target": ".", "component": "BikeComponents",
                                                "op": "ThrowOff"}}},
                                {"type": "BikeComponents", "fields": {
                                    "driver": "#rider", "forcePoint": "#rider",
                                    "deathSoundClips": ["rider_cry_a", "rider_cry_b"]}}],
                            extra_children=[frame])
+    bike["components"][0]["fields"] = {"mass": 180, "drag": 0.05, "angularDrag": 1}
     bike["children"] = [child for child in bike["children"] if child["name"] != "Body"]
     return bike
 
@@ -147,7 +187,9 @@ def vehicle_templates():
             car("Traffic_CarBlue", [0.2, 0.4, 0.8, 1], 9),
             car("Traffic_CarSilver", [0.75, 0.76, 0.8, 1], 11),
             car("Traffic_CarYellow", [0.95, 0.8, 0.2, 1], 9)]
-    return cars + [van(), lorry(), tractor(), motorbike()]
+    # The spawner takes the first free vehicle of its pool, in this order: the bike comes third,
+    # so that it is on the road whenever the town is busy.
+    return cars[:2] + [motorbike()] + cars[2:] + [van(), lorry(), tractor()]
 
 
 # ---------------------------------------------------------------------------------------------
