@@ -51,6 +51,11 @@ struct BikeControl::Frame {
   Vec3 right;
   Vec3 up;
   float speed;  // along the heading [m/s]
+  float rest;   // spring length at rest: it sags to the ride height under the bike's weight [m]
+  // The road under it, taken as flat across the wheelbase: one ray serves both wheels.
+  bool on_ground;
+  Vec3 ground;
+  Vec3 normal;
 };
 
 float BikeControl::lean() const {
@@ -83,6 +88,12 @@ void BikeControl::FixedUpdate() {
   frame.right = RightOf(frame.heading);
   frame.up = transform().up();
   frame.speed = glm::dot(body->velocity(), frame.heading);
+  frame.rest = rideHeight + kGravity / kSpringRate;
+  RaycastHit hit;
+  frame.on_ground = Physics::Get(world()).Raycast(transform().position(), -frame.up, hit,
+                                                  frame.rest + kWheelReach, ground_, false);
+  frame.ground = hit.point;
+  frame.normal = hit.normal;
   // Not driven this step (stopped by its driver, or the driver is off): brake to a stand.
   const float speed = steered_ ? wanted_speed_ : 0;
   const float turn = steered_ ? wanted_turn_ : 0;
@@ -103,22 +114,23 @@ void BikeControl::FixedUpdate() {
 
 float BikeControl::Spring(Rigidbody& body, const Frame& frame, float along, float steer) {
   // The spring holds the root at its ride height; the wheel's tyre grips across its own heading.
-  const float rest = rideHeight + kGravity / kSpringRate;
   // Fixed to the frame, so that the springs hold its pitch as well as its height.
   const Vec3 top = transform().position() + transform().forward() * along;
-  RaycastHit hit;
-  if (!Physics::Get(world()).Raycast(top, -frame.up, hit, rest + kWheelReach, ground_, false))
-    return 0;
+  const float facing = glm::dot(frame.up, frame.normal);
+  if (!frame.on_ground || facing < 0.3f) return 0;
+  const float length = glm::dot(top - frame.ground, frame.normal) / facing;
+  if (length > frame.rest + kWheelReach) return 0;
+  const Vec3 contact = top - frame.up * length;
   const Vec3 centre = transform().position();
   const Vec3 contact_velocity =
-      body.velocity() + glm::cross(body.angularVelocity(), hit.point - centre);
+      body.velocity() + glm::cross(body.angularVelocity(), contact - centre);
   const float half_mass = body.mass / 2;
-  const float compression = rest - hit.distance;
+  const float compression = frame.rest - length;
   const float load =
       std::max(0.0f, half_mass * (kSpringRate * compression -
                                   kSpringDamping * glm::dot(contact_velocity, frame.up)));
   if (load <= 0) return 0;
-  body.AddForceAtPosition(hit.normal * load, hit.point);
+  body.AddForceAtPosition(frame.normal * load, contact);
   const Vec3 side = frame.right * std::cos(steer) - frame.heading * std::sin(steer);
   const float slip = glm::dot(contact_velocity, side);
   const float dt = time().fixedDeltaTime();
@@ -126,10 +138,10 @@ float BikeControl::Spring(Rigidbody& body, const Frame& frame, float along, floa
   // as well as moves: taken without the turning, it overshoots and sets the bike rocking.
   const btRigidBody* bullet = BulletPhysics::Of(world()).BodyOf(body);
   const float resistance =
-      bullet ? bullet->computeImpulseDenominator(ToBt(hit.point), ToBt(side)) : 1 / half_mass;
+      bullet ? bullet->computeImpulseDenominator(ToBt(contact), ToBt(side)) : 1 / half_mass;
   const float grip_force =
       std::clamp(-slip * kSlipResponse / (resistance * dt), -grip * load, grip * load);
-  body.AddForceAtPosition(side * grip_force, hit.point);
+  body.AddForceAtPosition(side * grip_force, contact);
   return load;
 }
 
