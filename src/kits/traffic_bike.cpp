@@ -21,6 +21,8 @@ constexpr float kGravity = 9.81f;      // [m/s²]
 constexpr float kSpringRate = 120;     // per kg of bike: its springs bounce at about 1.7 Hz [1/s²]
 constexpr float kSpringDamping = 13;   // per kg of bike [1/s]
 constexpr float kWheelReach = 0.3f;    // how far a wheel drops below its rest before it lifts [m]
+constexpr int kRoadProbeSteps = 4;     // fixed steps between two looks at the road
+constexpr float kRoadMargin = 0.5f;    // the look reaches this far below the wheels' reach [m]
 constexpr float kSlipResponse = 0.5f;  // share of the sideways slip the tyres take out per step
 constexpr float kSpeedResponse = 2;    // how hard it closes on the speed it wants [1/s]
 constexpr float kPull = 4;             // its strongest pull [m/s²]
@@ -67,7 +69,25 @@ void BikeControl::OnEnable() {
   ground_ = Layers::GetMask({"Ground", "Road"});
   crashed_ = false;
   steered_ = false;
+  road_age_ = 0;
   wanted_speed_ = 0;
+}
+
+void BikeControl::FindRoad(Frame& frame) {
+  // Between two looks the road keeps the plane of the last: rays cost more than the rest of the
+  // bike's step together.
+  if (road_age_-- <= 0) {
+    road_age_ = kRoadProbeSteps - 1;
+    RaycastHit hit;
+    on_road_ =
+        Physics::Get(world()).Raycast(transform().position(), -frame.up, hit,
+                                      frame.rest + kWheelReach + kRoadMargin, ground_, false);
+    road_point_ = hit.point;
+    road_normal_ = hit.normal;
+  }
+  frame.on_ground = on_road_;
+  frame.ground = road_point_;
+  frame.normal = road_normal_;
 }
 
 void BikeControl::Steer(float speed, float turn) {
@@ -89,11 +109,7 @@ void BikeControl::FixedUpdate() {
   frame.up = transform().up();
   frame.speed = glm::dot(body->velocity(), frame.heading);
   frame.rest = rideHeight + kGravity / kSpringRate;
-  RaycastHit hit;
-  frame.on_ground = Physics::Get(world()).Raycast(transform().position(), -frame.up, hit,
-                                                  frame.rest + kWheelReach, ground_, false);
-  frame.ground = hit.point;
-  frame.normal = hit.normal;
+  FindRoad(frame);
   // Not driven this step (stopped by its driver, or the driver is off): brake to a stand.
   const float speed = steered_ ? wanted_speed_ : 0;
   const float turn = steered_ ? wanted_turn_ : 0;

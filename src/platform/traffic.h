@@ -278,12 +278,18 @@ class BikeControl : public Component {
   struct Frame;
   float Spring(Rigidbody& body, const Frame& frame, float along, float steer);
   void Balance(Rigidbody& body, const Frame& frame, float yaw_rate);
+  void FindRoad(Frame& frame);
 
   float wanted_speed_ = 0;
   float wanted_turn_ = 0;
   bool steered_ = false;  // Steer was called since the last fixed step
   bool crashed_ = false;
   std::uint32_t ground_ = 0;  // layers its wheels run on
+  // The road under it at the last look: a point of its plane and the plane's normal.
+  bool on_road_ = false;
+  Vec3 road_point_{0, 0, 0};
+  Vec3 road_normal_{0, 1, 0};
+  int road_age_ = 0;  // steps until the next look
 };
 
 }  // namespace ark

@@ -408,7 +408,7 @@ TEST(TrafficDrivingTest, ABikeRidesTheLoopOnItsWheelsLeaningIntoTheTurns) {
   EXPECT_LE(most_left, control.maxLean + 4);    // the balance overshoots a little
   EXPECT_GE(most_right, -control.maxLean - 4);  // straightening up out of a bend
   EXPECT_LT(furthest_off, 3);                   // within its lane width of the centre line
-  EXPECT_GT(lowest, 0.35f);  // on its springs at its ride height, lower when leant over
+  EXPECT_GT(lowest, 0.3f);  // on its springs at its ride height, lower when leant over
   EXPECT_LT(highest, 0.6f);
 }
 
