@@ -127,7 +127,9 @@ class Joint : public Component {
   void OnDisable() override;
 };
 
-/// Turns about `axis` alone, between `lowerLimit` and `upperLimit` (a knee, an elbow).
+/// Turns about `axis` alone, between `lowerLimit` and `upperLimit` (a knee, an elbow): the angle
+/// by which this body has turned about `axis`, right-handed, against the connected body since
+/// the joint took hold.
 class HingeJoint : public Joint {
  public:
   float lowerLimit = -45;  // [Units: degrees] [Limit: -180 to upperLimit]
