@@ -283,6 +283,10 @@ std::unique_ptr<btCompoundShape> BulletPhysics::GatherParts(BodyRecord& record) 
   return compound;
 }
 
+bool BulletPhysics::Shapeless(const BodyRecord& record) {
+  return record.parts.empty();
+}
+
 bool BulletPhysics::SinglePart(const BodyRecord& record) {
   if (record.parts.size() != 1) return false;
   const Collider& collider = *record.parts.front()->collider;
@@ -323,7 +327,9 @@ void BulletPhysics::ConfigureBody(BodyRecord& record) {
     body.setMassProps(0, zero);
     body.setLinearVelocity(zero);
     body.setAngularVelocity(zero);
-    body.forceActivationState(DISABLE_DEACTIVATION);
+    // Without a solid part nothing can touch it (a ragdoll's limb while its collider is off):
+    // it sleeps, so that Bullet does not bound it again every step.
+    body.forceActivationState(Shapeless(record) ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
   } else {
     body.setCollisionFlags(flags);
     body.setMassProps(params.mass, InertiaOf(*record.compound, params.mass));

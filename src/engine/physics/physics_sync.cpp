@@ -49,7 +49,7 @@ void BulletPhysics::Teleport(BodyRecord& record) {
   const btTransform frame = record.BodyFrameAt(BodyFrame(transform));
   record.body->setWorldTransform(frame);
   record.body->setInterpolationWorldTransform(frame);
-  record.body->activate(true);
+  if (!record.params->kinematic || !Shapeless(record)) record.body->activate(true);
   world_.updateSingleAabb(record.body.get());
 }
 

@@ -68,6 +68,8 @@ class BulletPhysics final : public Physics {
   void RebuildDirty();
   /// Whether the body can carry its solid part's shape without the compound.
   static bool SinglePart(const BodyRecord& record);
+  /// Whether the body has no solid part: nothing can collide with it.
+  static bool Shapeless(const BodyRecord& record);
   /// Where the single part's shape lies in its object's frame (see BodyRecord::shape_offset).
   static btTransform PartOffset(const Collider& collider);
   /// A new compound of the body's solid members; its triggers get objects of their own.
