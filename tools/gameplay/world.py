@@ -28,6 +28,8 @@ ROADS = {
     "SouthRoad": ([(-40, 30), (-20, -60), (40, -130), (150, -140)], 9),
     "TownAvenue": ([(150, -140), (150, 30), (150, 165)], 10),
     "NorthRoad": ([(60, 30), (60, 140), (150, 165), (250, 165)], 8),
+    # A lane down to the harbour, ending beside its parking place.
+    "HarbourLane": ([(60, 120), (22, 120)], 8),
 }
 
 # Named poses the levels use: (x, y, z) and heading in degrees (0 faces +Z, 90 faces +X).
