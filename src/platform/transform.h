@@ -66,9 +66,12 @@ class Transform {
   int GetSiblingIndex() const;
   bool IsChildOf(const Transform& ancestor) const;
 
-  /// Increases on every change of this transform's local pose; lets systems that mirror poses
-  /// (physics bodies, renderers) notice a change cheaply.
+  /// Increases on every change of this transform's local pose or parent; lets systems that
+  /// mirror poses (physics bodies, renderers) notice a change cheaply. All transforms draw
+  /// their versions from one count, so a version above latestVersion() as read earlier means
+  /// a change since then.
   unsigned long long version() const { return version_; }
+  static unsigned long long latestVersion() { return versions_; }
 
  private:
   friend class GameObject;
@@ -79,6 +82,9 @@ class Transform {
     return finite;
   }
   void ReportNonFinite(const char* what) const;
+  void Changed() { version_ = ++versions_; }
+
+  static inline unsigned long long versions_ = 0;  // the latest version given out
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -86,7 +92,7 @@ class Transform {
   Vec3 local_position_{0, 0, 0};
   Quat local_rotation_ = kQuatIdentity;
   Vec3 local_scale_{1, 1, 1};
-  unsigned long long version_ = 0;
+  unsigned long long version_ = ++versions_;
   // The world matrix as last computed: from which version of this transform, against which
   // computation of the parent's (0: none), and the number of this computation.
   mutable Mat4 world_{1};

@@ -17,7 +17,7 @@ void Transform::ReportNonFinite(const char* what) const {
 void Transform::SetLocalPosition(Vec3 position) {
   if (!AcceptPose(IsFinite(position), "position")) return;
   local_position_ = position;
-  ++version_;
+  Changed();
 }
 
 void Transform::SetLocalRotation(Quat rotation) {
@@ -27,14 +27,14 @@ void Transform::SetLocalRotation(Quat rotation) {
   if (!AcceptPose(length2 > 1e-12f && length2 <= std::numeric_limits<float>::max(), "rotation"))
     return;
   local_rotation_ = length2 == 1.0f ? rotation : glm::normalize(rotation);
-  ++version_;
+  Changed();
 }
 
 // Finite angles give a unit rotation: no length to check and nothing to normalise.
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
   if (!AcceptPose(IsFinite(degrees), "rotation")) return;
   local_rotation_ = EulerToQuat(degrees);
-  ++version_;
+  Changed();
 }
 
 void Transform::SetEulerAngles(Vec3 degrees) {
@@ -48,7 +48,7 @@ void Transform::SetEulerAngles(Vec3 degrees) {
 void Transform::SetLocalScale(Vec3 scale) {
   if (!AcceptPose(IsFinite(scale), "scale")) return;
   local_scale_ = scale;
-  ++version_;
+  Changed();
 }
 
 namespace {
@@ -139,7 +139,7 @@ void Transform::SetParent(Transform* new_parent, bool keep_world_pose) {
       if (parent_scale[axis] != 0) scale[axis] /= parent_scale[axis];
     SetLocalScale(scale);
   }
-  ++version_;
+  Changed();
   owner_.world().OnParentChanged(owner_, old_parent);
 }
 

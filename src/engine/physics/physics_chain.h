@@ -1,26 +1,34 @@
 #pragma once
-// The versions of a transform and its ancestors, so that a change of any of their poses or of
-// the parenting between them is noticed without recomputing world poses.
+// Whether a transform or one of its ancestors changed pose or parent since a moment taken, so
+// that a change is noticed without recomputing world poses.
 
 #include <cstddef>
-#include <utility>
-#include <vector>
+
+#include "platform/transform.h"
 
 namespace ark {
 
-class Transform;
-
 class TransformChain {
  public:
-  /// Takes `from` and its ancestors up to, not including, `stop` (nullptr: up to the root).
+  /// Takes `from` and its ancestors up to, not including, `stop` (nullptr: up to the root), as
+  /// they stand now.
   void Take(const Transform& from, const Transform* stop);
-  /// True when the same transforms still lead from `from` to `stop` with the same versions.
-  bool Matches(const Transform& from, const Transform* stop) const;
+  /// Takes the transforms as they stand now, when the caller knows the parenting is unchanged.
+  void Refresh() { taken_at_ = Transform::latestVersion(); }
+  /// True when none of the transforms from `from` to `stop` changed pose or parent since taken.
+  /// A reparenting changes the version of the transform that moved, which lies on the new way
+  /// up, so comparing versions alone is enough.
+  bool Matches(const Transform& from, const Transform* stop) const {
+    for (const Transform* t = &from; t && t != stop; t = t->parent())
+      if (t->version() > taken_at_) return false;
+    return true;
+  }
   /// Number of transforms taken.
-  std::size_t length() const { return links_.size(); }
+  std::size_t length() const { return length_; }
 
  private:
-  std::vector<std::pair<const Transform*, unsigned long long>> links_;
+  unsigned long long taken_at_ = 0;  // nothing taken yet: every transform has a version above
+  std::size_t length_ = 0;
 };
 
 }  // namespace ark

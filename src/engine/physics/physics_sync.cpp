@@ -128,8 +128,8 @@ void BulletPhysics::WriteBack() {
     record->rigidbody->transform().SetPositionAndRotation(ToVec(frame.getOrigin()),
                                                           ToQuat(frame.getRotation()));
   }
-  // These writes are the physics' own, not moves by code.
-  for (const auto& record : bodies_) record->chain.Take(record->rigidbody->transform(), nullptr);
+  // These writes are the physics' own, not moves by code; nothing reparents during a step.
+  for (const auto& record : bodies_) record->chain.Refresh();
 }
 
 }  // namespace ark
