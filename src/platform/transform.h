@@ -72,6 +72,12 @@ class Transform {
   /// a change since then.
   unsigned long long version() const { return version_; }
   static unsigned long long latestVersion() { return versions_; }
+  /// The highest version of this transform and the ones above it. Kept until any transform
+  /// changes, so that transforms under the same parents walk up to them only once.
+  unsigned long long versionUp() const {
+    if (up_at_ != versions_) ComputeVersionUp();
+    return up_version_;
+  }
 
  private:
   friend class GameObject;
@@ -83,6 +89,7 @@ class Transform {
   }
   void ReportNonFinite(const char* what) const;
   void Changed() { version_ = ++versions_; }
+  void ComputeVersionUp() const;
 
   static inline unsigned long long versions_ = 0;  // the latest version given out
 
@@ -99,6 +106,9 @@ class Transform {
   mutable unsigned long long world_version_ = 0;
   mutable unsigned long long world_parent_serial_ = 0;
   mutable unsigned long long world_serial_ = 0;
+  // versionUp() as last computed, and the latest version given out then (0: never).
+  mutable unsigned long long up_version_ = 0;
+  mutable unsigned long long up_at_ = 0;
 };
 
 }  // namespace ark

@@ -69,6 +69,11 @@ const Mat4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
+void Transform::ComputeVersionUp() const {
+  up_version_ = parent_ ? std::max(version_, parent_->versionUp()) : version_;
+  up_at_ = versions_;
+}
+
 Vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(local_position_) : local_position_;
 }

@@ -19,6 +19,7 @@ class TransformChain {
   /// A reparenting changes the version of the transform that moved, which lies on the new way
   /// up, so comparing versions alone is enough.
   bool Matches(const Transform& from, const Transform* stop) const {
+    if (!stop) return from.versionUp() <= taken_at_;
     for (const Transform* t = &from; t && t != stop; t = t->parent())
       if (t->version() > taken_at_) return false;
     return true;

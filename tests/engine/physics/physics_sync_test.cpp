@@ -44,55 +44,85 @@ void Kinematic(GameObject& object) {
 
 TEST(PhysicsSyncTest, EveryChangeByCodeReachesBulletWithTheNextStep) {
   const auto none = [](SyncScene&) {};
-  const auto under_holder = [](SyncScene& s) { s.probe.transform().SetParent(&s.holder.transform()); };
+  const auto under_holder = [](SyncScene& s) {
+    s.probe.transform().SetParent(&s.holder.transform());
+  };
   const SyncCase cases[] = {
-      {"static moved", none, [](SyncScene& s) { s.probe.transform().SetPosition({10, 0, 0}); },
+      {"static moved", none,
+       [](SyncScene& s) {
+         s.probe.transform().SetPosition({10, 0, 0});
+       },
        Vec3{10, 0, 0}, Vec3{0, 0, 0}},
       {"static turned",
-       [](SyncScene& s) { static_cast<BoxCollider&>(ProbeCollider(s)).size = {1, 1, 6}; },
-       [](SyncScene& s) { s.probe.transform().SetEulerAngles({0, 90, 0}); }, Vec3{2.8f, 0, 0},
-       Vec3{0, 0, 2.8f}},
+       [](SyncScene& s) {
+         static_cast<BoxCollider&>(ProbeCollider(s)).size = {1, 1, 6};
+       },
+       [](SyncScene& s) {
+         s.probe.transform().SetEulerAngles({0, 90, 0});
+       },
+       Vec3{2.8f, 0, 0}, Vec3{0, 0, 2.8f}},
       {"static parent moved", under_holder,
-       [](SyncScene& s) { s.holder.transform().SetPosition({0, 0, 10}); }, Vec3{0, 0, 10},
-       Vec3{0, 0, 0}},
+       [](SyncScene& s) {
+         s.holder.transform().SetPosition({0, 0, 10});
+       },
+       Vec3{0, 0, 10}, Vec3{0, 0, 0}},
       {"static parent scaled", under_holder,
-       [](SyncScene& s) { s.holder.transform().SetLocalScale({8, 1, 1}); }, Vec3{3.8f, 0, 0},
-       std::nullopt},
+       [](SyncScene& s) {
+         s.holder.transform().SetLocalScale({8, 1, 1});
+       },
+       Vec3{3.8f, 0, 0}, std::nullopt},
       {"kinematic moved", [](SyncScene& s) { Kinematic(s.probe); },
-       [](SyncScene& s) { s.probe.transform().SetPosition({0, 10, 0}); }, Vec3{0, 10, 0},
-       Vec3{0, 0, 0}},
+       [](SyncScene& s) {
+         s.probe.transform().SetPosition({0, 10, 0});
+       },
+       Vec3{0, 10, 0}, Vec3{0, 0, 0}},
       {"part of a kinematic body moved in it",
        [](SyncScene& s) {
          Kinematic(s.holder);
          s.probe.transform().SetParent(&s.holder.transform());
        },
-       [](SyncScene& s) { s.probe.transform().SetLocalPosition({-10, 0, 0}); }, Vec3{-10, 0, 0},
-       Vec3{0, 0, 0}},
+       [](SyncScene& s) {
+         s.probe.transform().SetLocalPosition({-10, 0, 0});
+       },
+       Vec3{-10, 0, 0}, Vec3{0, 0, 0}},
       {"kinematic body under a moved parent",
        [](SyncScene& s) {
          Kinematic(s.probe);
          s.probe.transform().SetParent(&s.holder.transform());
        },
-       [](SyncScene& s) { s.holder.transform().SetPosition({10, 10, 0}); }, Vec3{10, 10, 0},
-       Vec3{0, 0, 0}},
+       [](SyncScene& s) {
+         s.holder.transform().SetPosition({10, 10, 0});
+       },
+       Vec3{10, 10, 0}, Vec3{0, 0, 0}},
       {"size", none,
-       [](SyncScene& s) { static_cast<BoxCollider&>(ProbeCollider(s)).size = {9, 1, 1}; },
+       [](SyncScene& s) {
+         static_cast<BoxCollider&>(ProbeCollider(s)).size = {9, 1, 1};
+       },
        Vec3{4.2f, 0, 0}, std::nullopt},
       {"size on a kinematic body", [](SyncScene& s) { Kinematic(s.probe); },
-       [](SyncScene& s) { static_cast<BoxCollider&>(ProbeCollider(s)).size = {1, 9, 1}; },
+       [](SyncScene& s) {
+         static_cast<BoxCollider&>(ProbeCollider(s)).size = {1, 9, 1};
+       },
        Vec3{0, 4.2f, 0}, std::nullopt},
-      {"center", none, [](SyncScene& s) { ProbeCollider(s).center = {0, 0, -10}; },
+      {"center", none,
+       [](SyncScene& s) {
+         ProbeCollider(s).center = {0, 0, -10};
+       },
        Vec3{0, 0, -10}, Vec3{0, 0, 0}},
       {"isTrigger", none, [](SyncScene& s) { ProbeCollider(s).isTrigger = true; }, std::nullopt,
        Vec3{0, 0, 0}},
       {"disabled", none, [](SyncScene& s) { ProbeCollider(s).SetEnabled(false); }, std::nullopt,
        Vec3{0, 0, 0}},
       {"reparented, local pose kept",
-       [](SyncScene& s) { s.other.transform().SetPosition({20, 0, 0}); },
+       [](SyncScene& s) {
+         s.other.transform().SetPosition({20, 0, 0});
+       },
        [](SyncScene& s) { s.probe.transform().SetParent(&s.other.transform(), false); },
        Vec3{20, 0, 0}, Vec3{0, 0, 0}},
       {"reparented, then the new parent moved",
-       [](SyncScene& s) { s.other.transform().SetPosition({20, 0, 0}); },
+       [](SyncScene& s) {
+         s.other.transform().SetPosition({20, 0, 0});
+       },
        [](SyncScene& s) {
          s.probe.transform().SetParent(&s.other.transform());
          s.other.transform().SetPosition({20, 5, 0});
