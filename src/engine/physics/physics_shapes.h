@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -30,10 +31,41 @@ struct ShapeKey {
 
   /// Floats compare bit by bit, so that an unchanged NaN is not taken for a change.
   bool operator==(const ShapeKey& other) const;
-  /// Whether KeyOf(collider, kind, scale) would equal this key; builds none, for the check
-  /// of every collider at every step.
+  /// Whether KeyOf(collider, kind, scale) would equal this key; builds none, and is inline,
+  /// for the check of every collider at every step.
   bool Describes(const Collider& collider, Vec3 scale) const;
+
+ private:
+  static bool SameBits(const float* key, Vec3 v) {
+    return std::memcmp(key, &v[0], 3 * sizeof(float)) == 0;
+  }
 };
+
+inline bool ShapeKey::Describes(const Collider& collider, Vec3 scale) const {
+  if (!SameBits(&values[0], collider.center) || !SameBits(&values[3], scale)) return false;
+  switch (kind) {
+    case ShapeKind::Box:
+      return SameBits(&values[6], static_cast<const BoxCollider&>(collider).size);
+    case ShapeKind::Sphere: {
+      const float radius = static_cast<const SphereCollider&>(collider).radius;
+      return std::memcmp(&values[6], &radius, sizeof radius) == 0;
+    }
+    case ShapeKind::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+      const float sizes[2] = {capsule.radius, capsule.height};
+      return std::memcmp(&values[6], sizes, sizeof sizes) == 0 && direction == capsule.direction;
+    }
+    case ShapeKind::Mesh: {
+      const auto& mesh = static_cast<const MeshCollider&>(collider);
+      return vertices == mesh.vertices.data() && vertex_count == mesh.vertices.size() &&
+             indices == mesh.indices.data() && index_count == mesh.indices.size() &&
+             revision == mesh.revision();
+    }
+    case ShapeKind::None:
+      return true;
+  }
+  return true;
+}
 
 ShapeKey KeyOf(const Collider& collider, ShapeKind kind, Vec3 scale);
 
