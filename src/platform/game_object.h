@@ -33,10 +33,8 @@ class GameObject : public Object {
 
   // The transform lives inside the object (see transform_), so these need only its declaration;
   // callers of its members include "platform/transform.h".
-  Transform& transform() { return *std::launder(reinterpret_cast<Transform*>(transform_)); }
-  const Transform& transform() const {
-    return *std::launder(reinterpret_cast<const Transform*>(transform_));
-  }
+  Transform& transform() { return *transform_ptr_; }
+  const Transform& transform() const { return *transform_ptr_; }
 
   bool activeSelf() const { return active_self_; }
   bool activeInHierarchy() const;
@@ -121,6 +119,9 @@ class GameObject : public Object {
   static constexpr std::size_t kTransformSize = 192;
   static constexpr std::size_t kTransformAlign = 8;
   alignas(kTransformAlign) std::byte transform_[kTransformSize];
+  // What constructing it there returned: the way to the transform without std::launder, which
+  // needs the complete type.
+  Transform* transform_ptr_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -9,7 +9,7 @@ namespace ark {
 GameObject::GameObject() {
   static_assert(sizeof(Transform) == kTransformSize, "kTransformSize must be sizeof(Transform)");
   static_assert(alignof(Transform) <= kTransformAlign, "kTransformAlign must fit a Transform");
-  new (transform_) Transform(*this);
+  transform_ptr_ = new (transform_) Transform(*this);
 }
 
 GameObject::~GameObject() {
