@@ -1,10 +1,9 @@
-#include "app/script_runner.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "app/script_parser.h"
+#include "app/script_runner.h"
 #include "app/script_runner_fixture.h"
 #include "platform/log.h"
 #include "platform/transform.h"
