@@ -1,5 +1,8 @@
 #include "level_test_scene.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "../kits/truck_rig.h"
 #include "platform/transform.h"
 
