@@ -185,8 +185,10 @@ TEST_F(DailyRewardsInterfaceTest, CountdownEndsInTheNextDayBecomingClaimable) {
   DailyRewards& calendar = LaunchWithPanel("2026-03-02T09:29+01:00");
   DailyRewardsInterface& ui = *panel->ui;
   EXPECT_FALSE(ui.readyToClaim);
-  Frames(1);
-  EXPECT_EQ(ui.textTimeDue->text, "Next Daily Reward in 00:01:00");
+  // Half a second in, away from a whole second: the frame the clock starts counting in
+  // depends on when the answer arrived.
+  Frames(30);
+  EXPECT_EQ(ui.textTimeDue->text, "Next Daily Reward in 00:00:59");
   EXPECT_FALSE(panel->Shown(ui.buttonClaimGo));
 
   calendar.now = calendar.now.AddSeconds(61);
