@@ -378,14 +378,19 @@ GameObject& Bike(World& w) {
   return bike;
 }
 
-TEST(TrafficDrivingTest, ABikeRidesTheLoopOnItsWheelsLeaningIntoTheTurns) {
-  TrafficScene scene;
+// One bike, the only vehicle of its pool, spawned at the start of the square road.
+GameObject& SpawnBike(TrafficScene& scene, std::vector<Node*>& road) {
   scene.scenes().templates["Bike"] = Bike;
   scene.manager().vehicles = {"Bike"};
   scene.manager().maxVehicles = 1;
-  const std::vector<Node*> road = Square(scene, "");
-  CreateAI& spawner = QuietSpawner(scene);
-  GameObject& bike = SpawnAt(spawner, *road[0]);
+  road = Square(scene, "");
+  return SpawnAt(QuietSpawner(scene), *road[0]);
+}
+
+TEST(TrafficDrivingTest, ABikeRidesTheLoopOnItsWheelsLeaningIntoTheTurns) {
+  TrafficScene scene;
+  std::vector<Node*> road;
+  GameObject& bike = SpawnBike(scene, road);
   const auto& control = *bike.GetComponent<BikeControl>();
   float most_left = 0, most_right = 0, furthest_off = 0, lowest = 10, highest = 0, way = 0;
   scene.Run(1);  // settles onto its springs
@@ -414,12 +419,8 @@ TEST(TrafficDrivingTest, ABikeRidesTheLoopOnItsWheelsLeaningIntoTheTurns) {
 
 TEST(TrafficDrivingTest, AStruckBikeThrowsItsRiderAndFalls) {
   TrafficScene scene;
-  scene.scenes().templates["Bike"] = Bike;
-  scene.manager().vehicles = {"Bike"};
-  scene.manager().maxVehicles = 1;
-  const std::vector<Node*> road = Square(scene, "");
-  CreateAI& spawner = QuietSpawner(scene);
-  GameObject& bike = SpawnAt(spawner, *road[0]);
+  std::vector<Node*> road;
+  GameObject& bike = SpawnBike(scene, road);
   scene.Run(4);
   const auto& parts = *bike.GetComponent<BikeComponents>();
   ASSERT_TRUE(parts.driver);
