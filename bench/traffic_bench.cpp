@@ -36,6 +36,12 @@ Options LevelOne(const std::filesystem::path& data_dir) {
   return options;
 }
 
+// Not inlined, so that a profiler can collect the timed frames alone
+// (valgrind --tool=callgrind --toggle-collect='*TimedTrafficFrame*').
+[[gnu::noinline]] void TimedTrafficFrame(Game& game) {
+  game.RunFrame();
+}
+
 bool Full(const AIContoller& traffic) {
   return traffic.currentVehicles >= kTraffic && traffic.currentHumans >= kTraffic;
 }
@@ -76,7 +82,7 @@ void BM_TrafficFrame(benchmark::State& state) {
   }
   {
     Latencies frames(state);
-    for (auto _ : state) frames.Measure([&] { game.RunFrame(); });
+    for (auto _ : state) frames.Measure([&] { TimedTrafficFrame(game); });
   }
   if (traffic_on) {
     state.counters["vehicles"] = AIContoller::manager->currentVehicles;

@@ -120,7 +120,9 @@ bool PedestrianCrowd::Wander(int agent, Vec3 around, float radius, float search,
 
 Vec3 PedestrianCrowd::Position(int agent) const {
   const dtCrowdAgent* found = Agent(agent);
-  return found ? Vec3{found->npos[0], found->npos[1], found->npos[2]} : Vec3{0, 0, 0};
+  if (!found) return {0, 0, 0};
+  return Vec3{found->npos[0], found->npos[1], found->npos[2]} +
+         Vec3{found->vel[0], found->vel[1], found->vel[2]} * pending_;
 }
 
 Vec3 PedestrianCrowd::Velocity(int agent) const {
@@ -135,6 +137,11 @@ void PedestrianCrowd::AppendPositions(std::vector<Vec3>& positions) const {
       positions.push_back({agent->npos[0], agent->npos[1], agent->npos[2]});
 }
 
+void PedestrianCrowd::Stop(int agent) {
+  const dtCrowdAgent* found = Agent(agent);
+  if (found && found->targetState != DT_CROWDAGENT_TARGET_NONE) crowd_->resetMoveTarget(agent);
+}
+
 bool PedestrianCrowd::Arrived(int agent, float distance) const {
   const dtCrowdAgent* found = Agent(agent);
   if (!found || found->targetState == DT_CROWDAGENT_TARGET_NONE ||
@@ -144,9 +151,8 @@ bool PedestrianCrowd::Arrived(int agent, float distance) const {
 }
 
 void PedestrianCrowd::FixedStep(float dt) {
-  // Walking pace needs no more than every other physics step.
   pending_ += dt;
-  if (++steps_ % kStepsPerUpdate != 0) return;
+  if (pending_ < kUpdateInterval - dt * 0.5f) return;  // within half a step of it is on time
   if (crowd_ && agents_ > 0) crowd_->update(pending_, nullptr);
   pending_ = 0;
 }

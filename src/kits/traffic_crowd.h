@@ -1,7 +1,8 @@
 #pragma once
 // The pedestrians of a world walk as agents of one DetourCrowd on the world's navigation mesh,
 // which steers them along their paths and round one another. The crowd steps with physics,
-// so it stands still while the game is paused; a rebuilt mesh starts a new crowd.
+// so it stands still while the game is paused, ten times a second (walking pace needs no more);
+// in between, agents are placed along their velocity. A rebuilt mesh starts a new crowd.
 
 #include <recastnavigation/DetourCrowd.h>
 
@@ -36,10 +37,13 @@ class PedestrianCrowd final : public WorldSystem {
   /// point; false when there is none.
   bool Wander(int agent, Vec3 around, float radius, float search, int area_mask, Random& random,
               const std::vector<Vec3>& avoid = {}, float keep_off = 0);
+  /// Where the agent stands now: as last stepped, carried on along its velocity since.
   Vec3 Position(int agent) const;
   Vec3 Velocity(int agent) const;
   /// Where every agent stands.
   void AppendPositions(std::vector<Vec3>& positions) const;
+  /// Lets the agent come to a halt where it is.
+  void Stop(int agent);
   /// True once the agent has come within `distance` of its target, or has none.
   bool Arrived(int agent, float distance) const;
 
@@ -57,9 +61,8 @@ class PedestrianCrowd final : public WorldSystem {
   const dtNavMesh* mesh_ = nullptr;  // the mesh the crowd was started on
   unsigned generation_ = 0;
   int agents_ = 0;
-  static constexpr int kStepsPerUpdate = 2;
-  int steps_ = 0;
-  float pending_ = 0;  // game time not yet stepped [s]
+  static constexpr float kUpdateInterval = 0.1f;  // [s]
+  float pending_ = 0;                             // game time not yet stepped [s]
 };
 
 }  // namespace ark

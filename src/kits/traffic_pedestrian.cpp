@@ -59,10 +59,12 @@ void Pedestrian::Update() {
   if (agent_ < 0) return;
   const Vec3 velocity = crowd.Velocity(agent_);
   speed_ = glm::length(walker::Flat(velocity));
-  if (speed_ > 0.1f) transform().SetRotation(LookRotation(walker::Flat(velocity)));
-  transform().SetPosition(crowd.Position(agent_));
+  const Quat facing = speed_ > 0.1f ? LookRotation(walker::Flat(velocity)) : transform().rotation();
+  transform().SetPositionAndRotation(crowd.Position(agent_), facing);
   Animate();
   if (!crowd.Arrived(agent_, kArrival)) return;
+  // Near enough: it stops there rather than creep on to the very point.
+  crowd.Stop(agent_);
   // Parking places and loading bays in use are walked off, not rested on.
   static const std::vector<Vec3> none;
   AIContoller* traffic = AIContoller::manager;

@@ -10,6 +10,7 @@
 namespace ark {
 
 void BulletPhysics::SyncAll() {
+  step_follows_ = true;
   for (const auto& body : bodies_) SyncBody(*body);
   RebuildDirty();
   // Refit never adds or removes records, so indices stay valid.
@@ -17,6 +18,7 @@ void BulletPhysics::SyncAll() {
   RebuildDirty();
   PlacePending();
   SyncJoints();
+  step_follows_ = false;
 }
 
 void BulletPhysics::SyncFresh() {
@@ -50,7 +52,7 @@ void BulletPhysics::Teleport(BodyRecord& record) {
   record.body->setWorldTransform(frame);
   record.body->setInterpolationWorldTransform(frame);
   if (!record.params->kinematic || !Shapeless(record)) record.body->activate(true);
-  world_.updateSingleAabb(record.body.get());
+  if (!step_follows_) world_.updateSingleAabb(record.body.get());
 }
 
 void BulletPhysics::SyncCollider(ColliderRecord& record) {
@@ -89,7 +91,7 @@ void BulletPhysics::PoseCollider(ColliderRecord& record) {
   const btTransform to_body = BodyFrame(body->rigidbody->transform()).inverse();
   body->compound->updateChildTransform(record.child_index, to_body * frame, true);
   body->body->activate();
-  world_.updateSingleAabb(body->body.get());
+  if (!step_follows_) world_.updateSingleAabb(body->body.get());
 }
 
 void BulletPhysics::ApplyMoves() {

@@ -129,6 +129,9 @@ class BulletPhysics final : public Physics {
   // placed by code right after it was switched on is found where it now stands.
   std::vector<const Collider*> fresh_colliders_;
   std::vector<const Rigidbody*> fresh_bodies_;
+  // Set while the poses are brought up to date right before a step, which bounds every awake
+  // body again: a body placed then need not be bounded twice.
+  bool step_follows_ = false;
 };
 
 }  // namespace ark
