@@ -38,6 +38,9 @@ BulletPhysics::BulletPhysics() {
   world_.setGravity(btVector3(0, -9.81f, 0));
   // Static objects sleep and are re-bounded only when code moves them.
   world_.setForceUpdateAllAabbs(false);
+  // A moving object's box in the broadphase tree reaches ahead of it by half its size, so the
+  // tree is refitted every few steps of its travel instead of every step.
+  broadphase_.setVelocityPrediction(0.5f);
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
 }
 
