@@ -56,6 +56,9 @@ void DailyRewardsInterface::Start() {
   if (Button* button = buttonCloseReward.get())
     button->AddListener([this] { OnCloseRewardClick(); });
   if (Button* button = buttonClose.get()) button->AddListener([this] { OnCloseClick(); });
+  // A calendar that announced itself before this start (the device clock answers at once)
+  // has its controls set again, or the panel would open with neither claim nor close.
+  if (Calendar().isInitialized) UpdateUI();
 }
 
 void DailyRewardsInterface::OnEnable() {

@@ -199,6 +199,19 @@ TEST_F(DailyRewardsInterfaceTest, CountdownEndsInTheNextDayBecomingClaimable) {
   EXPECT_EQ(ui.textTimeDue->text, "You can claim your reward!");
 }
 
+TEST_F(DailyRewardsInterfaceTest, AnAnnouncementBeforeThePanelStartsLeavesItAWayToClose) {
+  // The device clock answers within the calendar's own start, which may come first.
+  StoreClaim(1, "2020-01-01T00:00:00.0000000+00:00");  // today by the device clock
+  Start(3, false);
+  panel = std::make_unique<Panel>(world());
+  DailyRewards::onInitialize.Raise(false, std::string());
+  Frames(1);
+  DailyRewardsInterface& ui = *panel->ui;
+  EXPECT_TRUE(panel->Shown(ui.dailyRewardPanel));
+  EXPECT_FALSE(panel->Shown(ui.buttonClaimGo));
+  EXPECT_TRUE(panel->Shown(ui.buttonCloseGo));
+}
+
 TEST_F(DailyRewardsInterfaceTest, AFailedClockLeavesThePanelClosed) {
   server.Answer("/now", "{}");
   panel.reset();

@@ -4,7 +4,7 @@ or close control; the prize view with the coin count or the vehicle picture and 
 prize video (reward kind 14).
 
 The prizes match what MainMenuManager.Claim grants: coins, and on days 3, 5 and 7 a vehicle."""
-from widgets import (GOLD, GREEN, GREY, OPAQUE_CARD, VIDEO, WHITE, at, bind, button,
+from widgets import (GOLD, GREEN, GREY, VIDEO, WHITE, at, bind, button,
                      card_panel, centred, image, label, stretch, widget)
 
 DOUBLE_PRIZE_VIDEO = 14  # reward kind of the doubled-prize video
@@ -151,7 +151,7 @@ def daily_reward(entries):
     days = prizes(entries)
     panel = card_panel("Panel", (1600, 920), "DAILY REWARD",
                        [calendar_view(days), prize_view(entries)], ident="dailyPanel",
-                       active=True, card_color=OPAQUE_CARD)
+                       active=True)
     fields = {
         "dailyRewardPanel": "#dailyPanel", "panelReward": "#dailyPrize",
         "paneldailyReward": "#dailyCalendar", "AllRewardParent": "#dailyCoins",

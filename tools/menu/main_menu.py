@@ -1,7 +1,7 @@
 """The main menu canvas: the title, the wallet, the menu's buttons and its panels (mode choice,
 environments, settings, quit dialog, achievements, video ladder, reward message, daily reward)."""
 from daily_rewards import daily_reward_button
-from widgets import (BLUE, GOLD, GREEN, GREY, MENU, OPAQUE_CARD, ORANGE, RED, SKY, VIDEO,
+from widgets import (BLUE, GOLD, GREEN, GREY, MENU, ORANGE, RED, SKY, VIDEO,
                      WHITE, at, bind, button, canvas_root, card_panel, centred, close_button,
                      coin_display, image, label, lock_overlay, mark, menu_bind, panel_component,
                      plain_button, stretch, widget)
@@ -71,7 +71,7 @@ def environments():
                     [0.45, 0.65, 0.9, 1], True),
         environment("Desert", "envDesert", "DESERT", "needs base level 11",
                     [menu_bind("ChallangeMode", 2)], [0.85, 0.62, 0.3, 1], True),
-        close_button("#modes", (0, -230))], ident="modes", card_color=OPAQUE_CARD)
+        close_button("#modes", (0, -230))], ident="modes")
 
 
 def option_row(title, y, options, op, marks, width=270):
