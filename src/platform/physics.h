@@ -123,6 +123,15 @@ class Joint : public Component {
   Vec3 anchor{0, 0, 0};  // where the bodies meet, in this object's local space
   Vec3 axis{1, 0, 0};    // hinge axis or twist axis, in this object's local space
 
+  /// How far the joint lets its body turn: a hinge's lower and upper limit, or a cone's swing
+  /// and twist; a plain joint holds the bodies fixed. [Units: degrees]
+  struct Limits {
+    bool cone = false;
+    float first = 0;
+    float second = 0;
+  };
+  virtual Limits limits() const { return {}; }
+
   void OnEnable() override;
   void OnDisable() override;
 };
@@ -134,6 +143,8 @@ class HingeJoint : public Joint {
  public:
   float lowerLimit = -45;  // [Units: degrees] [Limit: -180 to upperLimit]
   float upperLimit = 45;   // [Units: degrees] [Limit: lowerLimit to 180]
+
+  Limits limits() const override { return {false, lowerLimit, upperLimit}; }
 };
 
 /// Swings `axis` within a cone and twists about it (a shoulder, a hip, a neck).
@@ -141,6 +152,8 @@ class ConeJoint : public Joint {
  public:
   float swingLimit = 30;  // half the cone's opening [Units: degrees] [Limit: 0 to 180]
   float twistLimit = 20;  // either way about `axis` [Units: degrees] [Limit: 0 to 180]
+
+  Limits limits() const override { return {true, swingLimit, twistLimit}; }
 };
 
 struct RaycastHit {

@@ -30,14 +30,10 @@ JointParams JointParams::Of(const Joint& joint) {
   params.connected = joint.connectedBody.get();
   params.anchor = joint.anchor;
   params.axis = joint.axis;
-  if (const auto* cone = dynamic_cast<const ConeJoint*>(&joint)) {
-    params.kind = Kind::Cone;
-    params.limit_a = cone->swingLimit;
-    params.limit_b = cone->twistLimit;
-  } else if (const auto* hinge = dynamic_cast<const HingeJoint*>(&joint)) {
-    params.limit_a = hinge->lowerLimit;
-    params.limit_b = hinge->upperLimit;
-  }
+  const Joint::Limits limits = joint.limits();
+  if (limits.cone) params.kind = Kind::Cone;
+  params.limit_a = limits.first;
+  params.limit_b = limits.second;
   return params;
 }
 
