@@ -47,6 +47,8 @@ class Transform {
 
   /// Computed when first asked after a change of this transform or one above it, then kept.
   const Mat4& localToWorldMatrix() const;
+  /// The inverse of localToWorldMatrix(), kept the same way.
+  const Mat4& worldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 local_point) const;
   Vec3 InverseTransformPoint(Vec3 world_point) const;
   Vec3 TransformDirection(Vec3 local_direction) const { return rotation() * local_direction; }
@@ -106,6 +108,10 @@ class Transform {
   mutable unsigned long long world_version_ = 0;
   mutable unsigned long long world_parent_serial_ = 0;
   mutable unsigned long long world_serial_ = 0;
+  mutable Quat world_rotation_ = kQuatIdentity;  // computed with world_
+  // The inverse of world_, and the computation of world_ it was taken from (0: none).
+  mutable Mat4 inverse_world_{1};
+  mutable unsigned long long inverse_serial_ = 0;
   // versionUp() as last computed, and the latest version given out then (0: never).
   mutable unsigned long long up_version_ = 0;
   mutable unsigned long long up_at_ = 0;

@@ -63,6 +63,7 @@ const Mat4& Transform::localToWorldMatrix() const {
   const Mat4 local = glm::translate(Mat4(1), local_position_) * glm::mat4_cast(local_rotation_) *
                      glm::scale(Mat4(1), local_scale_);
   world_ = parent ? *parent * local : local;
+  world_rotation_ = parent ? parent_->world_rotation_ * local_rotation_ : local_rotation_;
   world_version_ = version_;
   world_parent_serial_ = parent_serial;
   world_serial_ = ++world_matrices_computed;
@@ -78,8 +79,19 @@ Vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(local_position_) : local_position_;
 }
 
+const Mat4& Transform::worldToLocalMatrix() const {
+  const Mat4& world = localToWorldMatrix();
+  if (inverse_serial_ != world_serial_) {
+    inverse_world_ = glm::inverse(world);
+    inverse_serial_ = world_serial_;
+  }
+  return inverse_world_;
+}
+
 Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
+  if (!parent_) return local_rotation_;
+  localToWorldMatrix();
+  return world_rotation_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -91,7 +103,7 @@ Vec3 Transform::TransformPoint(Vec3 local_point) const {
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world_point) const {
-  return Vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world_point, 1));
+  return Vec3(worldToLocalMatrix() * glm::vec4(world_point, 1));
 }
 
 Vec3 Transform::InverseTransformDirection(Vec3 world_direction) const {
