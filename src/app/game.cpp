@@ -47,9 +47,14 @@ bool Game::Start() {
   InstallBuildSettings();
   SetUp();
   std::string error;  // the director has logged it
-  if (LoadScene(options_.scene, error)) return true;
-  Log::Error("the game ends: its first scene '" + options_.scene + "' did not load");
-  return false;
+  if (!LoadScene(options_.scene, error)) {
+    Log::Error("the game ends: its first scene '" + options_.scene + "' did not load");
+    return false;
+  }
+  // The start-up scene starts analytics; a run that begins past it (--scene, --level) would
+  // otherwise keep its events in memory and lose them at exit.
+  if (director_->activeSceneBuildIndex() != 0) AnalyticsSdk::Initialize();
+  return true;
 }
 
 void Game::SetUp() {

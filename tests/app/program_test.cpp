@@ -77,6 +77,15 @@ TEST_F(ProgramTest, ShippedGameRunsFixedFramesHeadlessAndReportsStats) {
   EXPECT_EQ(outcome.err.find("build settings"), std::string::npos) << outcome.err;
 }
 
+TEST_F(ProgramTest, ALevelStartedPastTheStartUpSceneWritesItsAnalyticsStart) {
+  const Outcome outcome = Run({"--headless", "--scene", "GamePlay", "--level", "2", "--frames",
+                               "30", "--data-dir", DataDir(), "--seed", "1"});
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  const std::string events = ReadAll(std::filesystem::path(DataDir()) / "analytics.jsonl");
+  EXPECT_NE(events.find("Start"), std::string::npos) << events;
+  EXPECT_NE(events.find("challange"), std::string::npos) << events;
+}
+
 TEST_F(ProgramTest, StoredValuesSurviveARestartAndAMalformedScriptRunsNothing) {
   const Outcome first = RunScript("set.txt",
                                   "set-pref coins int 250\n"
