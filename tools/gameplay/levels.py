@@ -247,10 +247,8 @@ def gate_arrow(pose):
     x, _, z = pose[0]
     arrow = {"name": "GateArrow", "position": [x, 9, z],
              "components": [component("LookAtTargetController", smooth=True, damping=6)],
-             "children": [marker_mesh("Shaft", "box", [1, 0.4, 0.1, 1], (0, 0, 0.6),
-                                      (0.6, 0.6, 3.5)),
-                          marker_mesh("Tip", "box", [1, 0.4, 0.1, 1], (0, 0, 2.6),
-                                      (1.6, 0.6, 1.6), (0, 45, 0))]}
+             "children": [marker_mesh("Arrow", "marker", [1, 0.4, 0.1, 1], (0, 0, 1.8),
+                                      (1.5, 1.5, 1.5), (-90, 0, 0))]}
     return arrow
 
 

@@ -46,18 +46,16 @@ def available_templates():
 
 
 def guide_arrow():
-    """Rides above the helicopter and turns toward the current checkpoint."""
-    shaft = {"name": "Shaft", "position": [0, 0, 0.2], "scale": [0.35, 0.35, 2.2],
+    """Rides above the helicopter and turns toward the current checkpoint: a solid arrow (the
+    marker model laid along +Z, its tip ahead), which reads as an arrow from the chase camera
+    level with it as well as from above."""
+    arrow = {"name": "Arrow", "position": [0, 0, 1.2], "rotation": [-90, 0, 0],
              "components": [{"type": "MeshRenderer", "fields": {
-                 "mesh": "box", "color": [1, 0.4, 0.1, 1], "castShadows": False}}]}
-    tip = {"name": "Tip", "position": [0, 0, 1.5], "rotation": [0, 45, 0],
-           "scale": [1.0, 0.35, 1.0],
-           "components": [{"type": "MeshRenderer", "fields": {
-               "mesh": "box", "color": [1, 0.4, 0.1, 1], "castShadows": False}}]}
+                 "mesh": "marker", "color": [1, 0.4, 0.1, 1], "castShadows": False}}]}
     return {"name": ARROW_PATH.split("/")[-1], "position": [0, 4.5, 0],
             "components": [{"type": "LookAtTargetController",
                             "fields": {"smooth": True, "damping": 6}}],
-            "children": [shaft, tip]}
+            "children": [arrow]}
 
 
 def vehicles(templates):
