@@ -52,7 +52,7 @@ def guide_arrow():
     arrow = {"name": "Arrow", "position": [0, 0, 1.2], "rotation": [-90, 0, 0],
              "components": [{"type": "MeshRenderer", "fields": {
                  "mesh": "marker", "color": [1, 0.4, 0.1, 1], "castShadows": False}}]}
-    return {"name": ARROW_PATH.split("/")[-1], "position": [0, 4.5, 0],
+    return {"name": ARROW_PATH.split("/")[-1], "position": [0, 3.3, 0],
             "components": [{"type": "LookAtTargetController",
                             "fields": {"smooth": True, "damping": 6}}],
             "children": [arrow]}
