@@ -27,12 +27,19 @@ constexpr float kSlipResponse = 0.5f;  // share of the sideways slip the tyres t
 constexpr float kSpeedResponse = 2;    // how hard it closes on the speed it wants [1/s]
 constexpr float kPull = 4;             // its strongest pull [m/s²]
 constexpr float kBrake = 9;            // its hardest braking [m/s²]
-constexpr float kTurnResponse = 4.0f;  // turn rate per angle still to turn [1/s]
+constexpr float kTurnResponse = 2.5f;  // turn rate per angle still to turn [1/s]
 constexpr float kMinTurnRadius = 5;    // tightest circle at speed [m]
 constexpr float kSlowTurnRate = 2.0f;  // turn rate it may ask for when nearly standing [rad/s]
-constexpr float kLeanStiffness = 16;   // balance torque per radian off, per kg [N m/(rad kg)]
-constexpr float kLeanDamping = 1.8f;   // per radian per second, per kg [N m s/(rad kg)]
-constexpr float kFallenOver = 70;      // leaning further, it has fallen [degrees]
+// The rider eases into the lean a turn needs as a critically damped swing of this angular
+// frequency: it settles on that lean without passing it. [rad/s]
+constexpr float kLeanEase = 8;
+// Share of the turn that follows the lean it has, at riding speed; the rest is steered as the
+// driver asks, which keeps it on its line.
+constexpr float kLeanLedTurn = 0.4f;
+constexpr float kRideSpeed = 3;       // from this speed on it is ridden as a bike [m/s]
+constexpr float kLeanStiffness = 16;  // balance torque per radian off, per kg [N m/(rad kg)]
+constexpr float kLeanDamping = 1.8f;  // per radian per second, per kg [N m s/(rad kg)]
+constexpr float kFallenOver = 70;     // leaning further, it has fallen [degrees]
 
 Vec3 RightOf(Vec3 heading) {
   return {heading.z, 0, -heading.x};
@@ -71,6 +78,8 @@ void BikeControl::OnEnable() {
   steered_ = false;
   road_age_ = 0;
   wanted_speed_ = 0;
+  lean_ = 0;
+  lean_rate_ = 0;
 }
 
 void BikeControl::FindRoad(Frame& frame) {
@@ -116,7 +125,16 @@ void BikeControl::FixedUpdate() {
   steered_ = false;
   const float most = std::max(std::abs(frame.speed) / kMinTurnRadius, kSlowTurnRate);
   const float yaw_rate = std::clamp(glm::radians(turn) * kTurnResponse, -most, most);
-  const float steer = std::clamp(std::atan(wheelBase * yaw_rate / std::max(frame.speed, 1.0f)),
+  // Leaning by atan(v * omega / g) into the turn, gravity and the turn balance at the tyres.
+  const float lean_wanted = std::clamp(-std::atan(frame.speed * yaw_rate / kGravity),
+                                       -glm::radians(maxLean), glm::radians(maxLean));
+  EaseLean(lean_wanted, time().fixedDeltaTime());
+  // A bike turns as tightly as its lean carries (g tan(roll) / v): turning so, turn and lean
+  // agree and it does not sway. Nearly standing, it turns as asked.
+  const float riding = std::clamp((frame.speed - 1) / (kRideSpeed - 1), 0.0f, 1.0f);
+  const float carried = -kGravity * std::tan(glm::radians(lean())) / std::max(frame.speed, 1.0f);
+  const float turn_rate = Lerp(yaw_rate, carried, kLeanLedTurn * riding);
+  const float steer = std::clamp(std::atan(wheelBase * turn_rate / std::max(frame.speed, 1.0f)),
                                  -glm::radians(maxSteer), glm::radians(maxSteer));
   const float rear_load = Spring(*body, frame, -wheelBase / 2, 0);
   const float front_load = Spring(*body, frame, wheelBase / 2, steer);
@@ -125,7 +143,7 @@ void BikeControl::FixedUpdate() {
       std::clamp((speed - frame.speed) * kSpeedResponse, -kBrake, kPull) * body->mass;
   body->AddForce(frame.heading *
                  std::clamp(pull, -grip * (rear_load + front_load), grip * rear_load));
-  Balance(*body, frame, yaw_rate);
+  Balance(*body, frame);
 }
 
 float BikeControl::Spring(Rigidbody& body, const Frame& frame, float along, float steer) {
@@ -161,13 +179,19 @@ float BikeControl::Spring(Rigidbody& body, const Frame& frame, float along, floa
   return load;
 }
 
-void BikeControl::Balance(Rigidbody& body, const Frame& frame, float yaw_rate) {
-  // Leaning by atan(v * omega / g) into the turn, gravity and the turn balance at the tyres.
-  const float wanted = std::clamp(-std::atan(frame.speed * yaw_rate / kGravity),
-                                  -glm::radians(maxLean), glm::radians(maxLean));
+void BikeControl::EaseLean(float wanted, float dt) {
+  const float w = kLeanEase;
+  const float pull = w * w * (wanted - lean_) - 2 * w * lean_rate_;
+  lean_rate_ += pull * dt;
+  lean_ += lean_rate_ * dt;
+}
+
+void BikeControl::Balance(Rigidbody& body, const Frame& frame) {
+  // The balance holds it on the lean the rider is easing into.
   const float roll = glm::radians(lean());
   const float roll_rate = glm::dot(body.angularVelocity(), frame.heading);
-  const float torque = body.mass * (kLeanStiffness * (wanted - roll) - kLeanDamping * roll_rate);
+  const float torque =
+      body.mass * (kLeanStiffness * (lean_ - roll) - kLeanDamping * (roll_rate - lean_rate_));
   body.AddTorque(frame.heading * torque);
 }
 

@@ -277,11 +277,14 @@ class BikeControl : public Component {
  private:
   struct Frame;
   float Spring(Rigidbody& body, const Frame& frame, float along, float steer);
-  void Balance(Rigidbody& body, const Frame& frame, float yaw_rate);
+  void EaseLean(float wanted, float dt);
+  void Balance(Rigidbody& body, const Frame& frame);
   void FindRoad(Frame& frame);
 
   float wanted_speed_ = 0;
   float wanted_turn_ = 0;
+  float lean_ = 0;        // the lean the rider is easing into [rad, positive to the left]
+  float lean_rate_ = 0;   // [rad/s]
   bool steered_ = false;  // Steer was called since the last fixed step
   bool crashed_ = false;
   std::uint32_t ground_ = 0;  // layers its wheels run on

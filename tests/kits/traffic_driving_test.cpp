@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "level/BikeComponents.h"
 #include "platform/game_object.h"
 #include "platform/layers.h"
 #include "platform/physics.h"
@@ -14,56 +13,12 @@
 #include "platform/world.h"
 #include "traffic/CreateAI.h"
 #include "traffic/traffic_test_scene.h"
+#include "traffic_roads.h"
 
 namespace ark {
 namespace {
 
-using traffic_test::kStep;
-using traffic_test::TrafficScene;
-
-float DistanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
-  const Vec2 pa{p.x - a.x, p.z - a.z}, ba{b.x - a.x, b.z - a.z};
-  const float t = glm::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-  return glm::length(pa - ba * t);
-}
-
-float DistanceToRoad(Vec3 p, const std::vector<Node*>& road, bool loop) {
-  float best = 1e9f;
-  const std::size_t n = road.size();
-  for (std::size_t i = 0; i + 1 < n + (loop ? 1 : 0); ++i)
-    best = std::min(best, DistanceToSegment(p, road[i]->transform().position(),
-                                            road[(i + 1) % n]->transform().position()));
-  return best;
-}
-
-// A square of 60 m sides with a point every 20 m, running counter-clockwise seen from above.
-std::vector<Node*> Square(TrafficScene& scene, const std::string& mode, float width = 3) {
-  std::vector<Node*> road;
-  const std::vector<Vec2> corners{{-30, -30}, {30, -30}, {30, 30}, {-30, 30}};
-  for (int side = 0; side < 4; ++side)
-    for (int step = 0; step < 3; ++step) {
-      const Vec2 at = glm::mix(corners[side], corners[(side + 1) % 4], step / 3.0f);
-      road.push_back(
-          &scene.AddNode("N" + std::to_string(road.size()), {at.x, 0, at.y}, width, mode));
-    }
-  TrafficScene::Link(road, true);
-  return road;
-}
-
-CreateAI& QuietSpawner(TrafficScene& scene) {
-  CreateAI& spawner = scene.AddSpawner({0, 0, -250});
-  spawner.createVehicles = false;
-  spawner.createHumans = false;
-  scene.world().Step(kStep);
-  return spawner;
-}
-
-GameObject& SpawnAt(CreateAI& spawner, Node& node) {
-  spawner.InstantiateVehicle(node);
-  GameObject* car = spawner.AiVehicleCreated.get();
-  EXPECT_TRUE(car);
-  return *car;
-}
+using namespace traffic_test;
 
 struct LaneCase {
   const char* name;
@@ -96,15 +51,6 @@ TEST_P(TrafficLaneTest, KeepsItsLaneRoundTheLoopWithoutFallingThrough) {
 INSTANTIATE_TEST_SUITE_P(Roads, TrafficLaneTest,
                          testing::Values(LaneCase{"OneWay", ""}, LaneCase{"TwoWay", "TwoWay"}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A straight road along +Z from z = 0 to 200.
-std::vector<Node*> Straight(TrafficScene& scene, int points = 11) {
-  std::vector<Node*> road;
-  for (int i = 0; i < points; ++i)
-    road.push_back(&scene.AddNode("S" + std::to_string(i), {0, 0, i * 20.0f}, 0.01f));
-  TrafficScene::Link(road);
-  return road;
-}
 
 TEST(TrafficDrivingTest, SlowsForABendAndCruisesOnTheStraight) {
   TrafficScene scene;
@@ -168,19 +114,6 @@ TEST(TrafficDrivingTest, QueuesBehindTheVehicleAhead) {
   scene.Run(behind.GetComponent<AIVehicle>()->patience + 4);
   EXPECT_EQ(behind.GetComponent<AIVehicle>()->wayMove, WayMove::Left);
   EXPECT_LT(behind.transform().position().z, 60 - 4.5f - gap - 5);
-}
-
-// A ram tagged "Player" sliding sideways into `target` at 15 m/s.
-void Ram(TrafficScene& scene, const GameObject& target) {
-  GameObject& ram = scene.world().CreateObject("Ram");
-  scene.manager().player = &ram;
-  ram.SetTag("Player");
-  ram.transform().SetPosition(target.transform().position() + Vec3{6, 0.8f, 0});
-  ram.AddComponent<BoxCollider>().size = {1.5f, 1.2f, 1.5f};
-  auto& body = ram.AddComponent<Rigidbody>();
-  body.mass = 1500;
-  body.useGravity = false;
-  body.SetVelocity({-15, 0, 0});
 }
 
 TEST(TrafficDrivingTest, AStruckVehicleStopsWhereItIs) {
@@ -351,86 +284,6 @@ TEST(TrafficDrivingTest, TrafficTurnsBackBeforeAnActiveKeepClearPlace) {
     furthest = std::max(furthest, car.transform().position().z);
   }
   EXPECT_GT(furthest, 150);
-}
-
-// A traffic motorbike as the game's template builds it, with a one-body rider.
-GameObject& Bike(World& w) {
-  GameObject& bike = w.CreateObject("Bike");
-  bike.SetActive(false);
-  bike.SetTag("Vehicle");
-  bike.SetLayer(Layers::NameToLayer("Vehicle"));
-  auto& box = bike.AddComponent<BoxCollider>();
-  box.size = {0.3f, 0.7f, 2};
-  box.center = {0, 0.15f, 0};
-  bike.AddComponent<Rigidbody>().mass = 180;
-  auto& driver = bike.AddComponent<AIVehicle>();
-  driver.bodyLength = 2;
-  driver.cruiseSpeed = 10;
-  auto& control = bike.AddComponent<BikeControl>();
-  control.crashed = {&bike, "BikeComponents", "ThrowOff", {}};
-  GameObject& rider = w.CreateObject("Rider", &bike.transform());
-  rider.transform().SetLocalPosition({0, 0.7f, -0.2f});
-  rider.AddComponent<Rigidbody>().isKinematic = true;
-  auto& parts = bike.AddComponent<BikeComponents>();
-  parts.driver = &rider;
-  parts.forcePoint = rider.GetComponent<Rigidbody>();
-  bike.SetActive(true);
-  return bike;
-}
-
-// One bike, the only vehicle of its pool, spawned at the start of the square road.
-GameObject& SpawnBike(TrafficScene& scene, std::vector<Node*>& road) {
-  scene.scenes().templates["Bike"] = Bike;
-  scene.manager().vehicles = {"Bike"};
-  scene.manager().maxVehicles = 1;
-  road = Square(scene, "");
-  return SpawnAt(QuietSpawner(scene), *road[0]);
-}
-
-TEST(TrafficDrivingTest, ABikeRidesTheLoopOnItsWheelsLeaningIntoTheTurns) {
-  TrafficScene scene;
-  std::vector<Node*> road;
-  GameObject& bike = SpawnBike(scene, road);
-  const auto& control = *bike.GetComponent<BikeControl>();
-  float most_left = 0, most_right = 0, furthest_off = 0, lowest = 10, highest = 0, way = 0;
-  scene.Run(1);  // settles onto its springs
-  Vec3 last = bike.transform().position();
-  for (int i = 0; i < static_cast<int>(40 / kStep); ++i) {
-    scene.world().Step(kStep);
-    const Vec3 at = bike.transform().position();
-    way += glm::length(at - last);
-    last = at;
-    most_left = std::max(most_left, control.lean());
-    most_right = std::min(most_right, control.lean());
-    furthest_off = std::max(furthest_off, DistanceToRoad(at, road, true));
-    lowest = std::min(lowest, at.y);
-    highest = std::max(highest, at.y);
-  }
-  EXPECT_FALSE(control.isCrashed());
-  EXPECT_GT(way, 240);  // more than once round the 240 m loop
-  // Counter-clockwise round the square: every turn is to the left, a positive roll.
-  EXPECT_GT(most_left, 10);
-  EXPECT_LE(most_left, control.maxLean + 4);    // the balance overshoots a little
-  EXPECT_GE(most_right, -control.maxLean - 4);  // straightening up out of a bend
-  EXPECT_LT(furthest_off, 3);                   // within its lane width of the centre line
-  EXPECT_GT(lowest, 0.3f);  // on its springs at its ride height, lower when leant over
-  EXPECT_LT(highest, 0.6f);
-}
-
-TEST(TrafficDrivingTest, AStruckBikeThrowsItsRiderAndFalls) {
-  TrafficScene scene;
-  std::vector<Node*> road;
-  GameObject& bike = SpawnBike(scene, road);
-  scene.Run(4);
-  const auto& parts = *bike.GetComponent<BikeComponents>();
-  ASSERT_TRUE(parts.driver);
-  Ram(scene, bike);
-  scene.Run(0.6f);
-  EXPECT_TRUE(bike.GetComponent<BikeControl>()->isCrashed());
-  EXPECT_FALSE(parts.driving);
-  EXPECT_FALSE(parts.driver);
-  scene.Run(3);
-  EXPECT_FALSE(bike.GetComponent<Rigidbody>()->isKinematic);
 }
 
 }  // namespace
