@@ -5,6 +5,7 @@
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/registry.h"
+#include "platform/scenes.h"
 #include "platform/traffic.h"
 #include "platform/transform.h"
 #include "platform/world.h"
@@ -22,6 +23,43 @@ void MakeLimp(const GameObject& root) {
 }
 
 }  // namespace
+
+void BikeComponents::OnEnable() {
+  if (seated_)
+    Remount();
+  else
+    TakeSeat();
+}
+
+void BikeComponents::TakeSeat() {
+  seated_ = true;
+  if (const ark::AIVehicle* ai = gameObject().GetComponent<ark::AIVehicle>())
+    status_ = ai->vehicleStatus;
+  const GameObject* rider = driver.get();
+  if (!rider) return;
+  if (Transform* parent = rider->transform().parent()) seat_ = &parent->gameObject();
+  seat_position_ = rider->transform().localPosition();
+  seat_rotation_ = rider->transform().localRotation();
+  pushes_rider_ = forcePoint && &forcePoint->gameObject() == rider;
+}
+
+void BikeComponents::Remount() {
+  // Whatever became of it in traffic, the bike leaves the pool ridden.
+  driving = true;
+  if (ark::AIVehicle* ai = gameObject().GetComponent<ark::AIVehicle>()) ai->vehicleStatus = status_;
+  if (driver || riderTemplate.empty()) return;
+  GameObject* seat = seat_.get();
+  GameObject* rider = scenes().Instantiate(riderTemplate, seat ? &seat->transform() : &transform());
+  if (!rider) {
+    LogError("rider template '" + riderTemplate +
+             "' could not be made; the bike rides on without a rider");
+    return;
+  }
+  rider->transform().SetLocalPosition(seat_position_);
+  rider->transform().SetLocalRotation(seat_rotation_);
+  driver = rider;
+  if (pushes_rider_) forcePoint = rider->GetComponent<Rigidbody>();
+}
 
 void BikeComponents::Start() {
   aiVechicle = gameObject().GetComponent<AIVehicle>();
@@ -74,6 +112,7 @@ ARK_REGISTER_COMPONENT(BikeComponents, {
   t.Field("bikeControl", &BikeComponents::bikeControl);
   t.Field("isRiderKill", &BikeComponents::isRiderKill);
   t.Field("player", &BikeComponents::player);
+  t.Field("riderTemplate", &BikeComponents::riderTemplate);
   t.Op("deadRider", &BikeComponents::deadRider);
   t.Op("PlayerRagDoll", &BikeComponents::PlayerRagDoll);
   t.Op("ThrowOff", &BikeComponents::ThrowOff);

@@ -254,5 +254,37 @@ TEST_F(TemplateOnRoad, TrafficBikeStandsOnItsWheelsAndThrowsItsRiderAsOneRagdoll
     EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
+TEST_F(TemplateOnRoad, TrafficBikeBackFromThePoolHasANewRiderInTheSeat) {
+  world_.Find("road")->SetLayer(Layers::NameToLayer("Road"));
+  LogCapture log;
+  GameObject& bike = Spawn("Traffic_Motorbike", {0, 0.6f, 0});
+  auto& parts = *bike.GetComponent<BikeComponents>();
+  ASSERT_TRUE(parts.driver);
+  const Transform* seat = parts.driver->transform().parent();
+  const Vec3 seated_at = parts.driver->transform().localPosition();
+  Run(1);
+  parts.ThrowOff();
+  Run(1);
+  ASSERT_FALSE(parts.driver);
+  bike.SetActive(false);  // back to the pool
+  bike.SetActive(true);   // and out again
+  ASSERT_TRUE(parts.driver);
+  GameObject& rider = *parts.driver;
+  EXPECT_EQ(rider.transform().parent(), seat);
+  EXPECT_NEAR(glm::distance(rider.transform().localPosition(), seated_at), 0, 1e-4f);
+  EXPECT_EQ(rider.GetComponentsInChildren<Joint>().size(), 8u);
+  for (Rigidbody* body : rider.GetComponentsInChildren<Rigidbody>())
+    EXPECT_TRUE(body->isKinematic) << body->gameObject().name();
+  for (Collider* collider : rider.GetComponentsInChildren<Collider>())
+    EXPECT_FALSE(collider->enabled()) << collider->gameObject().name();
+  EXPECT_EQ(parts.forcePoint.get(), rider.GetComponent<Rigidbody>());
+  EXPECT_TRUE(parts.driving);
+  Run(1);
+  EXPECT_TRUE(parts.driver);
+  EXPECT_NEAR(bike.GetComponent<BikeControl>()->lean(), 0, 2);
+  for (const LogCapture::Line& line : log.Lines())
+    EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
 }  // namespace
 }  // namespace ark

@@ -16,6 +16,7 @@
 #include "platform/transform.h"
 #include "platform/world.h"
 #include "traffic/CreateAI.h"
+#include "traffic/DestroyGameObject.h"
 #include "traffic/traffic_test_scene.h"
 #include "traffic_roads.h"
 
@@ -23,6 +24,14 @@ namespace ark {
 namespace {
 
 using namespace traffic_test;
+
+// A one-body rider, kinematic and its collider off while riding.
+GameObject& Rider(World& w) {
+  GameObject& rider = w.CreateObject("Rider");
+  rider.AddComponent<Rigidbody>().isKinematic = true;
+  rider.AddComponent<BoxCollider>().SetEnabled(false);
+  return rider;
+}
 
 // A traffic motorbike as the game's template builds it, with a one-body rider.
 GameObject& Bike(World& w) {
@@ -39,12 +48,16 @@ GameObject& Bike(World& w) {
   driver.cruiseSpeed = 10;
   auto& control = bike.AddComponent<BikeControl>();
   control.crashed = {&bike, "BikeComponents", "ThrowOff", {}};
-  GameObject& rider = w.CreateObject("Rider", &bike.transform());
+  auto& despawn = bike.AddComponent<DestroyGameObject>();
+  despawn.vehicle = true;
+  despawn.myRoot = &bike;
+  GameObject& rider = Rider(w);
+  rider.transform().SetParent(&bike.transform(), false);
   rider.transform().SetLocalPosition({0, 0.7f, -0.2f});
-  rider.AddComponent<Rigidbody>().isKinematic = true;
   auto& parts = bike.AddComponent<BikeComponents>();
   parts.driver = &rider;
   parts.forcePoint = rider.GetComponent<Rigidbody>();
+  parts.riderTemplate = "BikeRider";
   bike.SetActive(true);
   return bike;
 }
@@ -66,6 +79,7 @@ std::vector<Node*> Circle(TrafficScene& scene, float radius) {
 template <typename Road>
 GameObject& SpawnBike(TrafficScene& scene, std::vector<Node*>& road, Road make) {
   scene.scenes().templates["Bike"] = Bike;
+  scene.scenes().templates["BikeRider"] = Rider;
   scene.manager().vehicles = {"Bike"};
   scene.manager().maxVehicles = 1;
   road = make(scene);
@@ -80,12 +94,12 @@ GameObject& SpawnBike(TrafficScene& scene, std::vector<Node*>& road) {
 // kept to the road's centre line.
 struct Ride {
   float most_left = 0, most_right = 0;  // [degrees]
-  float excess = 0;     // most the lean went past the balanced lean, the same way [degrees]
-  float furthest = 0;   // from the centre line [m]
+  float excess = 0;    // most the lean went past the balanced lean, the same way [degrees]
+  float furthest = 0;  // from the centre line [m]
   float lowest = 10, highest = 0;  // of its root [m]
-  float way = 0;        // distance ridden [m]
-  float past = 0;       // on the straight: how far it swung past the centre line [m]
-  int crossings = 0;    // on the straight: how often it crossed the centre line
+  float way = 0;                   // distance ridden [m]
+  float past = 0;                  // on the straight: how far it swung past the centre line [m]
+  int crossings = 0;               // on the straight: how often it crossed the centre line
   float lean_sum = 0, balanced_sum = 0;  // over the last 10 s [degrees × steps]
 };
 
@@ -188,5 +202,65 @@ TEST(TrafficBikeTest, AStruckBikeThrowsItsRiderAndFalls) {
   scene.Run(3);
   EXPECT_FALSE(bike.GetComponent<Rigidbody>()->isKinematic);
 }
+struct ReuseCase {
+  const char* name;
+  float off_for;  // how long after the crash the bike is back in traffic [s]
+};
+
+class TrafficBikeReuseTest : public testing::TestWithParam<ReuseCase> {};
+
+TEST_P(TrafficBikeReuseTest, ACrashedBikeComesBackFromThePoolUprightWithANewRider) {
+  TrafficScene scene;
+  std::vector<Node*> road;
+  GameObject& bike = SpawnBike(scene, road);
+  auto& parts = *bike.GetComponent<BikeComponents>();
+  const auto& control = *bike.GetComponent<BikeControl>();
+  const auto& body = *bike.GetComponent<Rigidbody>();
+  scene.Run(4);
+  Handle<GameObject> thrown = parts.driver;
+  Ram(scene, bike);
+  scene.Run(0.6f);
+  ASSERT_TRUE(control.isCrashed());
+  ASSERT_FALSE(parts.driver);
+  parts.deadRider();  // the scene event for a dead rider: the status must not outlive the crash
+  // The player drives off: the wreck goes back to the pool.
+  scene.world().Destroy(*scene.world().Find("Ram"));
+  scene.manager().player = &scene.player();
+  scene.player().transform().SetPosition({0, 0, 1000});
+  scene.Run(GetParam().off_for - 0.6f);
+  ASSERT_FALSE(bike.activeSelf());
+  EXPECT_EQ(scene.manager().currentVehicles, 0);
+  EXPECT_EQ(static_cast<bool>(thrown), GetParam().off_for < 10);  // removed 10 s after the throw
+
+  scene.player().transform().SetPosition({0, 0, 0});
+  CreateAI& spawner = *scene.world().FindObjectOfType<CreateAI>();
+  ASSERT_EQ(&SpawnAt(spawner, *road[0]), &bike);
+  ASSERT_TRUE(parts.driver);
+  GameObject& rider = *parts.driver;
+  EXPECT_NE(&rider, thrown.get());
+  EXPECT_EQ(rider.transform().parent(), &bike.transform());
+  EXPECT_NEAR(glm::length(rider.transform().localPosition() - Vec3{0, 0.7f, -0.2f}), 0, 1e-4f);
+  EXPECT_TRUE(rider.GetComponent<Rigidbody>()->isKinematic);
+  EXPECT_EQ(parts.forcePoint.get(), rider.GetComponent<Rigidbody>());
+  EXPECT_TRUE(parts.driving);
+  EXPECT_EQ(bike.GetComponent<AIVehicle>()->vehicleStatus, VehicleStatus::AI);
+  EXPECT_FALSE(control.isCrashed());
+  EXPECT_NEAR(glm::length(body.velocity()), 0, 1e-3f);
+  EXPECT_NEAR(bike.transform().up().y, 1, 1e-4f);
+
+  const Ride ride = Watch(scene, bike, road, true, 12);
+  EXPECT_FALSE(control.isCrashed());
+  EXPECT_GT(ride.way, 80);
+  EXPECT_LE(ride.most_left, control.maxLean + 1);
+  EXPECT_LT(ride.furthest, 3);
+  EXPECT_EQ(parts.driver.get(), &rider);  // still in the seat
+  EXPECT_EQ(rider.transform().parent(), &bike.transform());
+}
+
+INSTANTIATE_TEST_SUITE_P(Returns, TrafficBikeReuseTest,
+                         testing::Values(ReuseCase{"WhileTheThrownRiderStillLies", 3},
+                                         ReuseCase{"AfterTheThrownRiderIsRemoved", 12}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace ark

@@ -137,6 +137,22 @@ TEST(BikeComponentsTest, DeadRiderGoesLimpWithoutPushOrCry) {
   EXPECT_FALSE(rider);
 }
 
+TEST(BikeComponentsTest, SwitchedOnAgainTheBikeIsRiddenAsAtFirst) {
+  // Hit and despawned in the same frame: the throw never ran. Back in traffic, the rider sits
+  // on, with the status the bike first had.
+  Bike bike(VehicleStatus::AI);
+  bike.parts->driving = false;
+  bike.driver->vehicleStatus = VehicleStatus::EmptyOn;
+  bike.bike.SetActive(false);
+  bike.bike.SetActive(true);
+  bike.world.Step(kStep);
+  EXPECT_TRUE(bike.parts->driving);
+  EXPECT_EQ(bike.parts->driver.get(), &bike.rider);
+  EXPECT_FALSE(bike.Limp());
+  EXPECT_FALSE(bike.voice().isPlaying());
+  EXPECT_EQ(bike.driver->vehicleStatus, VehicleStatus::AI);
+}
+
 TEST(BikeComponentsTest, PlayerRagDollStopsTheAnimatorAndGoesLimp) {
   Bike bike(VehicleStatus::AI);
   GameObject& model = bike.world.CreateObject("PlayerRider");

@@ -162,6 +162,9 @@ def rider():
     return pelvis
 
 
+RIDER_TEMPLATE = "Traffic_MotorbikeRider"  # a new rider for a bike back from the pool
+
+
 def motorbike():
     """A bike on its own two wheels: a dynamic body its BikeControl holds up and steers."""
     frame = {"name": "Frame", "position": [0, -RIDE_HEIGHT, 0],
@@ -175,7 +178,8 @@ def motorbike():
                                                "op": "ThrowOff"}}},
                                {"type": "BikeComponents", "fields": {
                                    "driver": "#rider", "forcePoint": "#rider",
-                                   "deathSoundClips": ["rider_cry_a", "rider_cry_b"]}}],
+                                   "deathSoundClips": ["rider_cry_a", "rider_cry_b"],
+                                   "riderTemplate": RIDER_TEMPLATE}}],
                            extra_children=[frame])
     bike["components"][0]["fields"] = {"mass": 180, "drag": 0.05, "angularDrag": 1}
     bike["children"] = [child for child in bike["children"] if child["name"] != "Body"]
@@ -404,6 +408,8 @@ def write_templates():
     for template in vehicle_templates() + pedestrian_templates():
         path = CONTENT / "templates" / f"{template['name']}.json"
         path.write_text(json.dumps(template, indent=1) + "\n")
+    path = CONTENT / "templates" / f"{RIDER_TEMPLATE}.json"
+    path.write_text(json.dumps(rider(), indent=1) + "\n")
 
 
 def demo_scene():
