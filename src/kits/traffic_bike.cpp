@@ -33,9 +33,12 @@ constexpr float kSlowTurnRate = 2.0f;  // turn rate it may ask for when nearly s
 // The rider eases into the lean a turn needs as a critically damped swing of this angular
 // frequency: it settles on that lean without passing it. [rad/s]
 constexpr float kLeanEase = 8;
-// Share of the turn that follows the lean it has, at riding speed; the rest is steered as the
-// driver asks, which keeps it on its line.
+// Share of the turn that follows its lean, at riding speed; the rest is steered as the driver
+// asks, which keeps it on its line.
 constexpr float kLeanLedTurn = 0.4f;
+// The lean-led turn swings the roll onto the lean the rider eases into as a critically damped
+// swing of this angular frequency. [rad/s]
+constexpr float kRollFrequency = 4;
 constexpr float kRideSpeed = 3;       // from this speed on it is ridden as a bike [m/s]
 constexpr float kLeanStiffness = 16;  // balance torque per radian off, per kg [N m/(rad kg)]
 constexpr float kLeanDamping = 1.8f;  // per radian per second, per kg [N m s/(rad kg)]
@@ -129,11 +132,10 @@ void BikeControl::FixedUpdate() {
   const float lean_wanted = std::clamp(-std::atan(frame.speed * yaw_rate / kGravity),
                                        -glm::radians(maxLean), glm::radians(maxLean));
   EaseLean(lean_wanted, time().fixedDeltaTime());
-  // A bike turns as tightly as its lean carries (g tan(roll) / v): turning so, turn and lean
-  // agree and it does not sway. Nearly standing, it turns as asked.
+  // Ridden, part of its turn is led by its lean, so that turn and lean agree and it does not
+  // sway; nearly standing, it turns as asked.
   const float riding = std::clamp((frame.speed - 1) / (kRideSpeed - 1), 0.0f, 1.0f);
-  const float carried = -kGravity * std::tan(glm::radians(lean())) / std::max(frame.speed, 1.0f);
-  const float turn_rate = Lerp(yaw_rate, carried, kLeanLedTurn * riding);
+  const float turn_rate = Lerp(yaw_rate, LeanLedTurn(*body, frame), kLeanLedTurn * riding);
   const float steer = std::clamp(std::atan(wheelBase * turn_rate / std::max(frame.speed, 1.0f)),
                                  -glm::radians(maxSteer), glm::radians(maxSteer));
   const float rear_load = Spring(*body, frame, -wheelBase / 2, 0);
@@ -177,6 +179,27 @@ float BikeControl::Spring(Rigidbody& body, const Frame& frame, float along, floa
       std::clamp(-slip * kSlipResponse / (resistance * dt), -grip * load, grip * load);
   body.AddForceAtPosition(side * grip_force, contact);
   return load;
+}
+
+float BikeControl::LeanLedTurn(const Rigidbody& body, const Frame& frame) const {
+  // Turning at g tan(roll) / v holds the roll it has. Turning less tips it further into the
+  // turn (the countersteer that starts a lean), turning more stands it up: the tyres' pull acts
+  // at the road, below the centre of mass, so the roll swings about the tyres' contact.
+  const float speed = std::max(frame.speed, 1.0f);
+  const float roll = glm::radians(lean());
+  const float roll_rate = glm::dot(body.angularVelocity(), frame.heading);
+  float inertia = 0.1f;  // roll inertia per kg about the centre of mass [m²]
+  float lever = frame.rest;
+  if (const btRigidBody* bullet = BulletPhysics::Of(world()).BodyOf(body)) {
+    inertia = 1 / (bullet->getInvInertiaDiagLocal().z() * body.mass);
+    lever = glm::dot(ToVec(bullet->getCenterOfMassPosition()) - frame.ground, frame.normal);
+  }
+  lever = std::max(lever, 0.1f);
+  // Roll acceleration per turn rate: the lever times the speed over the inertia at the tyres.
+  const float swing = lever * speed / (inertia + lever * lever);
+  const float w = kRollFrequency;
+  const float hold = -kGravity * std::tan(roll) / speed;
+  return hold - (w * w * (roll - lean_) + 2 * w * (roll_rate - lean_rate_)) / swing;
 }
 
 void BikeControl::EaseLean(float wanted, float dt) {

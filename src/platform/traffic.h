@@ -277,6 +277,7 @@ class BikeControl : public Component {
  private:
   struct Frame;
   float Spring(Rigidbody& body, const Frame& frame, float along, float steer);
+  float LeanLedTurn(const Rigidbody& body, const Frame& frame) const;
   void EaseLean(float wanted, float dt);
   void Balance(Rigidbody& body, const Frame& frame);
   void FindRoad(Frame& frame);

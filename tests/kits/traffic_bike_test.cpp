@@ -152,7 +152,7 @@ TEST(TrafficBikeTest, RidesTheLoopOnItsWheelsLeaningIntoTheTurnsNoFurtherThanThe
   EXPECT_GT(ride.most_left, 10);
   EXPECT_LE(ride.most_left, control.maxLean + 1);
   EXPECT_GE(ride.most_right, -10);  // standing up out of a bend, not leaning the other way
-  EXPECT_LT(ride.excess, 5);        // never leant much further than its turn balances
+  EXPECT_LT(ride.excess, 3);        // never leant much further than its turn balances
   EXPECT_LT(ride.furthest, 3);      // within its lane width of the centre line
   EXPECT_GT(ride.lowest, 0.3f);     // on its springs at its ride height, lower when leant over
   EXPECT_LT(ride.highest, 0.6f);
