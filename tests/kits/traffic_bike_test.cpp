@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kits/walker_math.h"
@@ -103,6 +104,22 @@ struct Ride {
   float lean_sum = 0, balanced_sum = 0;  // over the last 10 s [degrees × steps]
 };
 
+// The figures of a ride, in the test's XML report (--gtest_output=xml).
+void Record(const Ride& ride) {
+  const std::pair<const char*, float> figures[] = {
+      {"most_left", ride.most_left},
+      {"most_right", ride.most_right},
+      {"excess", ride.excess},
+      {"furthest", ride.furthest},
+      {"past", ride.past},
+      {"crossings", ride.crossings},
+      {"way", ride.way},
+      {"settled_lean", ride.lean_sum * kStep / 10},
+      {"balanced_lean", ride.balanced_sum * kStep / 10}};
+  for (const auto& [name, value] : figures)
+    testing::Test::RecordProperty(name, std::to_string(value));
+}
+
 Ride Watch(TrafficScene& scene, const GameObject& bike, const std::vector<Node*>& road, bool loop,
            float seconds) {
   const auto& control = *bike.GetComponent<BikeControl>();
@@ -136,6 +153,7 @@ Ride Watch(TrafficScene& scene, const GameObject& bike, const std::vector<Node*>
     }
     if (!loop && ride.crossings > 0) ride.past = std::max(ride.past, std::abs(at.x));
   }
+  Record(ride);
   return ride;
 }
 
