@@ -412,7 +412,11 @@ void AIVehicle::Drive(float dt) {
     bike->Steer(speed_, turn);
     return;
   }
-  const float max_turn = glm::degrees(std::max(speed_ / kMinTurnRadius, kMaxTurnRate) * dt);
+  // Turning round, it first brakes on its lane to turning-round pace: swung round at speed, even
+  // the tightest circle would carry it wide of the road.
+  const bool slowing_to_turn = std::abs(turn) > 90 && speed_ > 2 * turnRoundSpeed;
+  const float max_turn =
+      slowing_to_turn ? 0 : glm::degrees(std::max(speed_ / kMinTurnRadius, kMaxTurnRate) * dt);
   const float new_yaw = yaw + std::clamp(turn, -max_turn, max_turn);
   const Quat rotation = EulerToQuat({0, new_yaw, 0});
   Vec3 moved = position + rotation * kVecForward * speed_ * dt;

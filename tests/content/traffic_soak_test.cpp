@@ -111,6 +111,7 @@ TEST(TrafficSoakTest, TenMinutesOfFreeRoamStayOnTheRoadsAndCountRight) {
 
   std::vector<Handle<GameObject>> struck;  // vehicles struck since they last came on the road
   int settled_objects = 0, fewest = 1 << 30, most = 0, busiest = 0, crowd = 0;
+  float worst = 0;  // farthest from the road graph, in lanes
   const int frames = static_cast<int>(kSoakSeconds / kFrameTime);
   for (int frame = 0; frame < frames; ++frame) {
     world.time().SetTimeScale(1);  // past the briefing and any panel: traffic keeps running
@@ -140,6 +141,7 @@ TEST(TrafficSoakTest, TenMinutesOfFreeRoamStayOnTheRoadsAndCountRight) {
       const Node* own = heading_for ? heading_for->GetComponent<Node>() : nullptr;
       const OffRoad off = FromGraph(p, nodes);
       const float lane = std::max(off.width, own ? own->widthDistance : 0.0f);
+      worst = std::max(worst, off.distance / lane);
       ASSERT_LE(off.distance, 3 * lane)
           << "a traffic vehicle left the road at (" << p.x << ", " << p.z << "), frame " << frame;
     }
@@ -165,6 +167,7 @@ TEST(TrafficSoakTest, TenMinutesOfFreeRoamStayOnTheRoadsAndCountRight) {
   EXPECT_LE(settled_objects - fewest, pedestrian_objects);
   RecordProperty("objects_after_a_minute", settled_objects);
   RecordProperty("objects_most", most);
+  RecordProperty("worst_off_road_in_lanes", std::to_string(worst));
   Log::SetLevel(level);
 }
 
