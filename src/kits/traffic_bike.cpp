@@ -78,6 +78,7 @@ float BikeControl::lean() const {
 void BikeControl::OnEnable() {
   ground_ = Layers::GetMask({"Ground", "Road"});
   crashed_ = false;
+  since_crash_ = 0;
   steered_ = false;
   road_age_ = 0;
   wanted_speed_ = 0;
@@ -109,8 +110,13 @@ void BikeControl::Steer(float speed, float turn) {
 }
 
 void BikeControl::FixedUpdate() {
+  if (crashed_) {
+    since_crash_ += time().fixedDeltaTime();
+    if (since_crash_ >= clearAfterCrash) gameObject().SetActive(false);
+    return;
+  }
   Rigidbody* body = gameObject().GetComponent<Rigidbody>();
-  if (!body || body->isKinematic || crashed_) return;
+  if (!body || body->isKinematic) return;
   if (std::abs(lean()) > kFallenOver) {
     Crash();
     return;
@@ -230,6 +236,7 @@ ARK_REGISTER_COMPONENT(BikeControl, {
   t.Field("maxLean", &BikeControl::maxLean);
   t.Field("grip", &BikeControl::grip);
   t.Field("rideHeight", &BikeControl::rideHeight);
+  t.Field("clearAfterCrash", &BikeControl::clearAfterCrash);
   t.Field("crashed", &BikeControl::crashed);
   t.Op("Crash", &BikeControl::Crash);
 })

@@ -252,15 +252,17 @@ class Pedestrian : public Component {
 /// along its lane by its AIVehicle, which hands it the speed and turn it wants each fixed step.
 /// The front wheel steers, both tyres grip sideways, and a balance controller leans the bike
 /// into each turn as far as the turn needs. Struck, or fallen over, it reports `crashed` once
-/// and lets go: from then on it falls and slides as it lies.
+/// and lets go: from then on it falls and slides as it lies, and `clearAfterCrash` later it
+/// leaves the road (switched off, back to the traffic pool) rather than lie there for good.
 class BikeControl : public Component {
  public:
-  float wheelBase = 1.24f;   ///< front to rear wheel [Units: m] [Limit: > 0]
-  float maxSteer = 45;       ///< [Units: degrees]
-  float maxLean = 35;        ///< [Units: degrees]
-  float grip = 1.1f;         ///< sideways friction of the tyres on the road
-  float rideHeight = 0.5f;   ///< of the root above the road on its springs [Units: m]
-  OperationBinding crashed;  ///< a hard hit, once; the scene binds the rider's throw to it
+  float wheelBase = 1.24f;     ///< front to rear wheel [Units: m] [Limit: > 0]
+  float maxSteer = 45;         ///< [Units: degrees]
+  float maxLean = 35;          ///< [Units: degrees]
+  float grip = 1.1f;           ///< sideways friction of the tyres on the road
+  float rideHeight = 0.5f;     ///< of the root above the road on its springs [Units: m]
+  OperationBinding crashed;    ///< a hard hit, once; the scene binds the rider's throw to it
+  float clearAfterCrash = 10;  ///< [Units: s]
 
   /// Roll, positive to the left [Units: degrees].
   float lean() const;
@@ -288,6 +290,7 @@ class BikeControl : public Component {
   float lean_rate_ = 0;   // [rad/s]
   bool steered_ = false;  // Steer was called since the last fixed step
   bool crashed_ = false;
+  float since_crash_ = 0;     // [s]
   std::uint32_t ground_ = 0;  // layers its wheels run on
   // The road under it at the last look: a point of its plane and the plane's normal.
   bool on_road_ = false;

@@ -205,7 +205,7 @@ TEST(TrafficBikeTest, PutOffItsLaneOnAStraightItSteersBackWithoutWeaving) {
   EXPECT_LT(std::abs(bike.GetComponent<BikeControl>()->lean()), 1);
 }
 
-TEST(TrafficBikeTest, AStruckBikeThrowsItsRiderAndFalls) {
+TEST(TrafficBikeTest, AStruckBikeThrowsItsRiderFallsAndLeavesTheRoadLater) {
   TrafficScene scene;
   std::vector<Node*> road;
   GameObject& bike = SpawnBike(scene, road);
@@ -219,6 +219,12 @@ TEST(TrafficBikeTest, AStruckBikeThrowsItsRiderAndFalls) {
   EXPECT_FALSE(parts.driver);
   scene.Run(3);
   EXPECT_FALSE(bike.GetComponent<Rigidbody>()->isKinematic);
+  EXPECT_TRUE(bike.activeSelf());
+  // The wreck does not lie on the road for good, even with the player beside it.
+  const int vehicles = scene.manager().currentVehicles;
+  scene.Run(7);
+  EXPECT_FALSE(bike.activeSelf());
+  EXPECT_EQ(scene.manager().currentVehicles, vehicles - 1);
 }
 struct ReuseCase {
   const char* name;
