@@ -15,7 +15,8 @@ CONTENT = pathlib.Path(__file__).resolve().parent.parent.parent / "content"
 HUD = "#hud"
 WHITE = [1, 1, 1, 1]
 SHADE = [0, 0, 0, 0.55]
-CARD = [0.1, 0.13, 0.2, 0.94]
+# Cards open over the task line, the key hints and other panels: a see-through one shows them.
+CARD = [0.1, 0.13, 0.2, 1]
 GOLD = [1, 0.8, 0.2, 1]
 GREEN = [0.2, 0.66, 0.3, 1]
 RED = [0.8, 0.22, 0.2, 1]

@@ -10,8 +10,6 @@ from hud import (  # noqa: E402,F401
 
 MENU = "#menu"  # the object holding MainMenuManager, DogSelectionManager and MenuFocus
 LOCKED = [0.05, 0.06, 0.09, 0.78]
-# Every menu card opens over the menu's buttons or another panel: a see-through one shows them.
-OPAQUE_CARD = CARD[:3] + [1]
 
 
 def menu_bind(op, arg=None, component=None, target=MENU):
@@ -36,7 +34,7 @@ def canvas_root(name, order, children, ident=None, components=(), active=True):
 
 
 def card_panel(name, size, title, children, ident=None, back=None, title_color=GOLD,
-               active=False, components=(), card_color=OPAQUE_CARD):
+               active=False, components=(), card_color=CARD):
     """A full-screen panel that dims what lies behind a centred card; `children` are placed
     relative to the screen centre."""
     width, height = size
