@@ -74,10 +74,15 @@ def environments():
         close_button("#modes", (0, -230))], ident="modes")
 
 
+def row_title(name, title, y):
+    """A settings row's title, from 40 inside the card's left edge to the row's first control."""
+    return label(name, centred((-537, y), (286, 100)), title, 44, bold=True,
+                 alignment="MiddleLeft")
+
+
 def option_row(title, y, options, op, marks, width=270):
     """A title and a button per option, from the same left edge whatever their width."""
-    row = [label(f"{title}Title", centred((-560, y), (300, 100)), title, 44, bold=True,
-                 alignment="MiddleLeft")]
+    row = [row_title(f"{title}Title", title, y)]
     for i, ((caption, value), ident) in enumerate(zip(options, marks)):
         name = f"{title}{caption.title().replace(' ', '')}"
         row.append(plain_button(name, centred((-375 + width // 2 + (width + 30) * i, y),
@@ -111,8 +116,7 @@ def volume_row(y):
     unmute = {**button("Unmute", centred((540, y), (200, 100)), "SOUND ON",
                        [menu_bind("UnMuteEvent")], GREEN, caption_size=32), "id": "soundOn",
               "active": False}
-    return step, [label("VolumeTitle", centred((-560, y), (300, 100)), "Volume", 44, bold=True,
-                        alignment="MiddleLeft"),
+    return step, [row_title("VolumeTitle", "Volume", y),
                   nudge("Quieter", "-", -240, -0.1), slider, nudge("Louder", "+", 360, 0.1),
                   mute, unmute]
 
