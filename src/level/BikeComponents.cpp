@@ -33,8 +33,7 @@ void BikeComponents::OnEnable() {
 
 void BikeComponents::TakeSeat() {
   seated_ = true;
-  if (const ark::AIVehicle* ai = gameObject().GetComponent<ark::AIVehicle>())
-    status_ = ai->vehicleStatus;
+  if (const AIVehicle* ai = gameObject().GetComponent<AIVehicle>()) status_ = ai->vehicleStatus;
   const GameObject* rider = driver.get();
   if (!rider) return;
   if (Transform* parent = rider->transform().parent()) seat_ = &parent->gameObject();
@@ -46,7 +45,7 @@ void BikeComponents::TakeSeat() {
 void BikeComponents::Remount() {
   // Whatever became of it in traffic, the bike leaves the pool ridden.
   driving = true;
-  if (ark::AIVehicle* ai = gameObject().GetComponent<ark::AIVehicle>()) ai->vehicleStatus = status_;
+  if (AIVehicle* ai = gameObject().GetComponent<AIVehicle>()) ai->vehicleStatus = status_;
   if (driver || riderTemplate.empty()) return;
   GameObject* seat = seat_.get();
   GameObject* rider = scenes().Instantiate(riderTemplate, seat ? &seat->transform() : &transform());
@@ -82,7 +81,7 @@ void BikeComponents::Update() {
 }
 
 void BikeComponents::deadRider() {
-  if (ark::AIVehicle* ai = aiVechicle.get()) ai->vehicleStatus = VehicleStatus::EmptyOn;
+  if (AIVehicle* ai = aiVechicle.get()) ai->vehicleStatus = VehicleStatus::EmptyOn;
   GameObject* rider = driver.get();
   if (!rider) return;
   MakeLimp(*rider);

@@ -116,13 +116,18 @@ TEST(TrafficDrivingTest, QueuesBehindTheVehicleAhead) {
   EXPECT_LT(behind.transform().position().z, 60 - 4.5f - gap - 5);
 }
 
-TEST(TrafficDrivingTest, AStruckVehicleStopsWhereItIs) {
-  TrafficScene scene;
+// A car under way on a straight road, rammed by the player from the side.
+GameObject& RamACarOnAStraight(TrafficScene& scene) {
   const std::vector<Node*> road = Straight(scene);
-  CreateAI& spawner = QuietSpawner(scene);
-  GameObject& car = SpawnAt(spawner, *road[2]);
+  GameObject& car = SpawnAt(QuietSpawner(scene), *road[2]);
   scene.Run(3);
   Ram(scene, car);
+  return car;
+}
+
+TEST(TrafficDrivingTest, AStruckVehicleStopsWhereItIs) {
+  TrafficScene scene;
+  GameObject& car = RamACarOnAStraight(scene);
   scene.Run(0.6f);
   const auto& driver = *car.GetComponent<AIVehicle>();
   EXPECT_TRUE(driver.isHit());
@@ -141,11 +146,7 @@ TEST(TrafficDrivingTest, AStruckVehicleStopsWhereItIs) {
 
 TEST(TrafficDrivingTest, AVehicleShovedAlongByThePlayerLeavesTheRoad) {
   TrafficScene scene;
-  const std::vector<Node*> road = Straight(scene);
-  CreateAI& spawner = QuietSpawner(scene);
-  GameObject& car = SpawnAt(spawner, *road[2]);
-  scene.Run(3);
-  Ram(scene, car);
+  GameObject& car = RamACarOnAStraight(scene);
   auto& ram = *scene.manager().player->GetComponent<Rigidbody>();
   scene.Run(0.3f);
   ASSERT_TRUE(car.GetComponent<AIVehicle>()->isHit());
