@@ -130,13 +130,6 @@ Vec3 PedestrianCrowd::Velocity(int agent) const {
   return found ? Vec3{found->vel[0], found->vel[1], found->vel[2]} : Vec3{0, 0, 0};
 }
 
-void PedestrianCrowd::AppendPositions(std::vector<Vec3>& positions) const {
-  if (!crowd_) return;
-  for (int i = 0; i < crowd_->getAgentCount(); ++i)
-    if (const dtCrowdAgent* agent = Agent(i))
-      positions.push_back({agent->npos[0], agent->npos[1], agent->npos[2]});
-}
-
 void PedestrianCrowd::Stop(int agent) {
   const dtCrowdAgent* found = Agent(agent);
   if (found && found->targetState != DT_CROWDAGENT_TARGET_NONE) crowd_->resetMoveTarget(agent);

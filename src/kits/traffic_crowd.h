@@ -40,8 +40,14 @@ class PedestrianCrowd final : public WorldSystem {
   /// Where the agent stands now: as last stepped, carried on along its velocity since.
   Vec3 Position(int agent) const;
   Vec3 Velocity(int agent) const;
-  /// Where every agent stands.
-  void AppendPositions(std::vector<Vec3>& positions) const;
+  /// Calls `visit` with where each agent stands.
+  template <class Visit>
+  void ForEachPosition(Visit&& visit) const {
+    if (!crowd_) return;
+    for (int i = 0; i < crowd_->getAgentCount(); ++i)
+      if (const dtCrowdAgent* agent = Agent(i))
+        visit(Vec3{agent->npos[0], agent->npos[1], agent->npos[2]});
+  }
   /// Lets the agent come to a halt where it is.
   void Stop(int agent);
   /// True once the agent has come within `distance` of its target, or has none.

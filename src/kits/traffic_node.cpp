@@ -69,9 +69,8 @@ const std::vector<AIContoller::Mover>& AIContoller::Movers() {
       movers_.push_back({object->transform().position(), reach, object});
   if (const GameObject* steered = player.get())
     movers_.push_back({steered->transform().position(), kPlayerReach, steered});
-  std::vector<Vec3> walkers;
-  if (auto* crowd = world().GetSystem<PedestrianCrowd>()) crowd->AppendPositions(walkers);
-  for (const Vec3 at : walkers) movers_.push_back({at, 0.5f, nullptr});
+  if (const auto* crowd = world().GetSystem<PedestrianCrowd>())
+    crowd->ForEachPosition([this](Vec3 at) { movers_.push_back({at, 0.5f, nullptr}); });
   return movers_;
 }
 
