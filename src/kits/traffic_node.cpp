@@ -43,9 +43,13 @@ void AIContoller::OnDestroy() {
 }
 
 const std::vector<Vec3>& AIContoller::ActiveKeepClear() {
-  // Looked up once a frame for all the traffic: few of the places are on at a time.
-  if (keep_clear_frame_ == time().frameCount()) return keep_clear_now_;
-  keep_clear_frame_ = time().frameCount();
+  // Few of the places are on at a time and they only change when something is switched on or
+  // off; the places themselves stay where the level put them.
+  const std::uint64_t version = world().componentsVersion();
+  if (keep_clear_version_ == version && keep_clear_places_ == keepClear.size())
+    return keep_clear_now_;
+  keep_clear_version_ = version;
+  keep_clear_places_ = keepClear.size();
   keep_clear_now_.clear();
   for (const Handle<GameObject>& place : keepClear)
     if (const GameObject* object = place.get(); object && object->activeInHierarchy())
@@ -65,8 +69,9 @@ const std::vector<AIContoller::Mover>& AIContoller::Movers() {
   constexpr std::pair<std::string_view, float> kKinds[] = {{"Player", kPlayerReach},
                                                            {"TpsPlayer", 1.5f}};
   for (const auto& [tag, reach] : kKinds)
-    for (const GameObject* object : world().FindGameObjectsWithTag(tag))
-      movers_.push_back({object->transform().position(), reach, object});
+    world().ForEachWithTag(tag, [this, reach](const GameObject& object) {
+      movers_.push_back({object.transform().position(), reach, &object});
+    });
   if (const GameObject* steered = player.get())
     movers_.push_back({steered->transform().position(), kPlayerReach, steered});
   if (const auto* crowd = world().GetSystem<PedestrianCrowd>())

@@ -18,6 +18,7 @@
 // animal, the player) and waits at a WaysControl junction until the junction lets it through.
 // Struck by a moving body it stops where it is and waits for the road to clear.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,7 +77,8 @@ class AIContoller : public Component {
   /// Objects kept at the player's position each frame (the spawner rides along with it).
   std::vector<Handle<GameObject>> followers;
   /// Places traffic keeps clear of while they are active (parking spots, loading bays): no
-  /// vehicle drives into a keep-clear object's collider bounds.
+  /// vehicle drives into a keep-clear object's collider bounds. Where they stand is read when
+  /// something in the world is switched on or off: they are fixed places.
   std::vector<Handle<GameObject>> keepClear;
 
   void SetPlayer(GameObject* new_player) { player = new_player; }
@@ -102,7 +104,9 @@ class AIContoller : public Component {
 
  private:
   std::vector<Vec3> keep_clear_now_;
-  long long keep_clear_frame_ = -1;
+  // When taken: the world's componentsVersion() and the length of `keepClear` (~0: never).
+  std::uint64_t keep_clear_version_ = ~std::uint64_t{0};
+  std::size_t keep_clear_places_ = 0;
   std::vector<Mover> movers_;
   long long movers_frame_ = -1;
 };

@@ -56,6 +56,15 @@ class World {
   GameObject* FindIncludingInactive(std::string_view name_or_path) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// Calls `visit(GameObject&)` for each active object with this tag, in no set order; for
+  /// per-frame lookups that need no list of their own.
+  template <class Visit>
+  void ForEachWithTag(std::string_view tag, Visit&& visit) const {
+    const auto bucket = tagged_.find(tag);
+    if (bucket == tagged_.end()) return;
+    for (GameObject* object : bucket->second)
+      if (object->activeInHierarchy()) visit(*object);
+  }
   /// The first T in attach order (scene file order for loaded scenes).
   template <class T>
   T* FindObjectOfType(bool include_inactive = false) const {
@@ -91,8 +100,9 @@ class World {
   }
 
   /// Increases whenever a component is attached, goes live, stops being live or is destroyed,
-  /// and whenever an object changes parent: systems that mirror the scene (the interface's
-  /// layout) tell from it that its shape changed.
+  /// and whenever an object is switched on or off or changes parent: systems that mirror the
+  /// scene (the interface's layout, what traffic keeps clear of) tell from it that its shape
+  /// changed.
   std::uint64_t componentsVersion() const { return components_version_; }
 
   /// While held, new objects and components wait for their Awake/OnEnable until the last

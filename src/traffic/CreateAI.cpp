@@ -236,9 +236,11 @@ void CreateAI::CeateAIHuman(const std::string& AIHuman) {
   if (!traffic) return;
   const Vec3 candidate =
       transform().position() + random().insideUnitSphere() * humanInstantiateRaduis;
+  // The cap is tested before the search of the navigation mesh, the one costly step; the
+  // outcome is the same in every case.
+  if (traffic->currentHumans >= traffic->maxHumans) return;
   NavMeshHit hit;
   if (!Navigation::Get(world()).SamplePosition(candidate, kNavSearchRadius, kAllAreas, hit)) return;
-  if (traffic->currentHumans >= traffic->maxHumans) return;
   ++traffic->currentHumans;
   if (!scenes().Instantiate(AIHuman, hit.position, kQuatIdentity, TrafficRoot()))
     --traffic->currentHumans;

@@ -123,6 +123,7 @@ void World::OnComponentAttached(Component& component) {
 }
 
 void World::RefreshActivation(GameObject& object) {
+  ++components_version_;
   std::vector<Handle<Component>> components;
   for (const auto& c : object.components_) components.emplace_back(c.get());
   for (auto& handle : components)
