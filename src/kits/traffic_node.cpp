@@ -22,6 +22,10 @@ Node* Node::Following(WayMove way) const {
 
 AIContoller* AIContoller::manager = nullptr;
 
+namespace {
+constexpr float kPlayerReach = 6;  // the longest of the player's vehicles, half over [m]
+}  // namespace
+
 void AIContoller::Awake() {
   manager = this;
   // Road nodes are there to be found by queries; nothing needs their contacts.
@@ -57,6 +61,20 @@ const std::vector<Vec3>& AIContoller::ActiveKeepClear() {
   return keep_clear_now_;
 }
 
+void AIContoller::TakeTaggedMovers() {
+  const std::uint64_t version = world().componentsVersion();
+  if (tagged_version_ == version) return;
+  tagged_version_ = version;
+  tagged_movers_.clear();
+  // How far past its origin each kind may reach: the longest of its kind, half over. [m]
+  constexpr std::pair<std::string_view, float> kKinds[] = {{"Player", kPlayerReach},
+                                                           {"TpsPlayer", 1.5f}};
+  for (const auto& [tag, reach] : kKinds)
+    world().ForEachWithTag(tag, [this, reach](GameObject& object) {
+      tagged_movers_.push_back({&object, reach});
+    });
+}
+
 const std::vector<AIContoller::Mover>& AIContoller::Movers() {
   if (movers_frame_ == time().frameCount()) return movers_;
   movers_frame_ = time().frameCount();
@@ -64,14 +82,10 @@ const std::vector<AIContoller::Mover>& AIContoller::Movers() {
   for (const AIVehicle* vehicle : AIVehicle::In(world()))
     movers_.push_back(
         {vehicle->transform().position(), vehicle->bodyLength * 0.5f, &vehicle->gameObject()});
-  // How far past its origin each kind may reach: the longest of its kind, half over. [m]
-  constexpr float kPlayerReach = 6;
-  constexpr std::pair<std::string_view, float> kKinds[] = {{"Player", kPlayerReach},
-                                                           {"TpsPlayer", 1.5f}};
-  for (const auto& [tag, reach] : kKinds)
-    world().ForEachWithTag(tag, [this, reach](const GameObject& object) {
-      movers_.push_back({object.transform().position(), reach, &object});
-    });
+  TakeTaggedMovers();
+  for (const TaggedMover& tagged : tagged_movers_)
+    if (const GameObject* object = tagged.object.get())
+      movers_.push_back({object->transform().position(), tagged.reach, object});
   if (const GameObject* steered = player.get())
     movers_.push_back({steered->transform().position(), kPlayerReach, steered});
   if (const auto* crowd = world().GetSystem<PedestrianCrowd>())

@@ -107,6 +107,14 @@ class AIContoller : public Component {
   // When taken: the world's componentsVersion() and the length of `keepClear` (~0: never).
   std::uint64_t keep_clear_version_ = ~std::uint64_t{0};
   std::size_t keep_clear_places_ = 0;
+  /// The objects tagged as the player's, as of the world's componentsVersion().
+  void TakeTaggedMovers();
+  struct TaggedMover {
+    Handle<GameObject> object;
+    float reach;
+  };
+  std::vector<TaggedMover> tagged_movers_;
+  std::uint64_t tagged_version_ = ~std::uint64_t{0};  // when taken (~0: never)
   std::vector<Mover> movers_;
   long long movers_frame_ = -1;
 };

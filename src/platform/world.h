@@ -100,9 +100,9 @@ class World {
   }
 
   /// Increases whenever a component is attached, goes live, stops being live or is destroyed,
-  /// and whenever an object is switched on or off or changes parent: systems that mirror the
-  /// scene (the interface's layout, what traffic keeps clear of) tell from it that its shape
-  /// changed.
+  /// and whenever an object is switched on or off, changes parent or tag: systems that mirror
+  /// the scene (the interface's layout, what traffic keeps clear of and brakes for) tell from
+  /// it that its shape changed.
   std::uint64_t componentsVersion() const { return components_version_; }
 
   /// While held, new objects and components wait for their Awake/OnEnable until the last

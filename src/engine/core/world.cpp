@@ -485,12 +485,14 @@ void World::Retag(GameObject& object, std::string tag) {
 }
 
 void World::AddToTag(GameObject& object) {
+  ++components_version_;
   std::vector<GameObject*>& bucket = tagged_[object.tag_];
   object.tag_index_ = bucket.size();
   bucket.push_back(&object);
 }
 
 void World::RemoveFromTag(GameObject& object) {
+  ++components_version_;
   std::vector<GameObject*>& bucket = tagged_.find(object.tag_)->second;
   GameObject* last = bucket.back();
   bucket[object.tag_index_] = last;
