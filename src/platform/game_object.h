@@ -116,7 +116,7 @@ class GameObject : public Object {
   bool survives_scene_load_ = false;
   // The transform, constructed in place by the constructor: a member without its definition
   // here, so that changing transform.h does not rebuild every user of game objects.
-  static constexpr std::size_t kTransformSize = 280;
+  static constexpr std::size_t kTransformSize = 248;
   static constexpr std::size_t kTransformAlign = 8;
   alignas(kTransformAlign) std::byte transform_[kTransformSize];
   // What constructing it there returned: the way to the transform without std::launder, which

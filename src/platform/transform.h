@@ -46,7 +46,7 @@ class Transform {
   void Rotate(Vec3 local_euler_degrees);
 
   /// Computed when first asked after a change of this transform or one above it, then kept.
-  const Mat4& localToWorldMatrix() const;
+  const Mat4& localToWorldMatrix() const { return world_stale_ ? ComputeWorld() : world_; }
   /// The inverse of localToWorldMatrix(), kept the same way.
   const Mat4& worldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 local_point) const;
@@ -74,10 +74,10 @@ class Transform {
   /// a change since then.
   unsigned long long version() const { return version_; }
   static unsigned long long latestVersion() { return versions_; }
-  /// The highest version of this transform and the ones above it. Kept until any transform
-  /// changes, so that transforms under the same parents walk up to them only once.
+  /// The highest version of this transform and the ones above it. Kept until this transform or
+  /// one above it changes.
   unsigned long long versionUp() const {
-    if (up_at_ != versions_) ComputeVersionUp();
+    if (up_stale_) ComputeVersionUp();
     return up_version_;
   }
 
@@ -90,7 +90,12 @@ class Transform {
     return finite;
   }
   void ReportNonFinite(const char* what) const;
-  void Changed() { version_ = ++versions_; }
+  void Changed() {
+    version_ = ++versions_;
+    MarkStale();
+  }
+  void MarkStale();
+  const Mat4& ComputeWorld() const;
   void ComputeVersionUp() const;
 
   static inline unsigned long long versions_ = 0;  // the latest version given out
@@ -102,19 +107,17 @@ class Transform {
   Quat local_rotation_ = kQuatIdentity;
   Vec3 local_scale_{1, 1, 1};
   unsigned long long version_ = ++versions_;
-  // The world matrix as last computed: from which version of this transform, against which
-  // computation of the parent's (0: none), and the number of this computation.
+  // What follows depends on the poses above: the world matrix, its rotation and its inverse,
+  // and versionUp(). A change of pose or parent marks them stale here and in every transform
+  // below. A stale transform has only stale ones below it (they are computed from the top
+  // down), so the marking stops at a transform already stale and a fresh answer costs no walk.
   mutable Mat4 world_{1};
-  mutable unsigned long long world_version_ = 0;
-  mutable unsigned long long world_parent_serial_ = 0;
-  mutable unsigned long long world_serial_ = 0;
-  mutable Quat world_rotation_ = kQuatIdentity;  // computed with world_
-  // The inverse of world_, and the computation of world_ it was taken from (0: none).
+  mutable Quat world_rotation_ = kQuatIdentity;
   mutable Mat4 inverse_world_{1};
-  mutable unsigned long long inverse_serial_ = 0;
-  // versionUp() as last computed, and the latest version given out then (0: never).
   mutable unsigned long long up_version_ = 0;
-  mutable unsigned long long up_at_ = 0;
+  mutable bool world_stale_ = true;
+  mutable bool inverse_stale_ = true;  // set whenever world_ is recomputed
+  mutable bool up_stale_ = true;
 };
 
 }  // namespace ark

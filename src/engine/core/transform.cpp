@@ -51,28 +51,31 @@ void Transform::SetLocalScale(Vec3 scale) {
   Changed();
 }
 
-namespace {
-unsigned long long world_matrices_computed = 0;  // numbers each world matrix computation
-}  // namespace
+void Transform::MarkStale() {
+  if (world_stale_ && up_stale_) return;
+  world_stale_ = true;
+  up_stale_ = true;
+  for (Transform* child : children_) child->MarkStale();
+}
 
-const Mat4& Transform::localToWorldMatrix() const {
-  const Mat4* parent = parent_ ? &parent_->localToWorldMatrix() : nullptr;
-  const unsigned long long parent_serial = parent_ ? parent_->world_serial_ : 0;
-  if (world_serial_ != 0 && world_version_ == version_ && world_parent_serial_ == parent_serial)
-    return world_;
+const Mat4& Transform::ComputeWorld() const {
   const Mat4 local = glm::translate(Mat4(1), local_position_) * glm::mat4_cast(local_rotation_) *
                      glm::scale(Mat4(1), local_scale_);
-  world_ = parent ? *parent * local : local;
-  world_rotation_ = parent ? parent_->world_rotation_ * local_rotation_ : local_rotation_;
-  world_version_ = version_;
-  world_parent_serial_ = parent_serial;
-  world_serial_ = ++world_matrices_computed;
+  if (parent_) {
+    world_ = parent_->localToWorldMatrix() * local;
+    world_rotation_ = parent_->world_rotation_ * local_rotation_;
+  } else {
+    world_ = local;
+    world_rotation_ = local_rotation_;
+  }
+  world_stale_ = false;
+  inverse_stale_ = true;
   return world_;
 }
 
 void Transform::ComputeVersionUp() const {
   up_version_ = parent_ ? std::max(version_, parent_->versionUp()) : version_;
-  up_at_ = versions_;
+  up_stale_ = false;
 }
 
 Vec3 Transform::position() const {
@@ -81,9 +84,9 @@ Vec3 Transform::position() const {
 
 const Mat4& Transform::worldToLocalMatrix() const {
   const Mat4& world = localToWorldMatrix();
-  if (inverse_serial_ != world_serial_) {
+  if (inverse_stale_) {
     inverse_world_ = glm::inverse(world);
-    inverse_serial_ = world_serial_;
+    inverse_stale_ = false;
   }
   return inverse_world_;
 }
@@ -147,6 +150,7 @@ void Transform::SetParent(Transform* new_parent, bool keep_world_pose) {
   DetachFromParent();
   parent_ = new_parent;
   if (new_parent) new_parent->children_.push_back(this);
+  Changed();
   if (keep_world_pose) {
     SetPosition(world_position);
     SetRotation(world_rotation);
@@ -156,7 +160,6 @@ void Transform::SetParent(Transform* new_parent, bool keep_world_pose) {
       if (parent_scale[axis] != 0) scale[axis] /= parent_scale[axis];
     SetLocalScale(scale);
   }
-  Changed();
   owner_.world().OnParentChanged(owner_, old_parent);
 }
 
