@@ -59,8 +59,10 @@ void Transform::MarkStale() {
 }
 
 const Mat4& Transform::ComputeWorld() const {
-  const Mat4 local = glm::translate(Mat4(1), local_position_) * glm::mat4_cast(local_rotation_) *
-                     glm::scale(Mat4(1), local_scale_);
+  // Translation * rotation * scale, composed without multiplying the three matrices.
+  Mat4 local = glm::mat4_cast(local_rotation_);
+  for (int axis = 0; axis < 3; ++axis) local[axis] *= local_scale_[axis];
+  local[3] = glm::vec4(local_position_, 1);
   if (parent_) {
     world_ = parent_->localToWorldMatrix() * local;
     world_rotation_ = parent_->world_rotation_ * local_rotation_;
