@@ -7,7 +7,9 @@
 // not true. Each frame, in LateUpdate and scaled time, the animator moves its progress toward 1
 // while on and toward 0 while off, taking `duration` seconds for the whole way, and sets the
 // pose to the eased blend of `offValue` and `onValue`. A pulsing animator swings back and forth
-// while on. A disabled animator holds its pose.
+// while on. A disabled animator holds its pose. An animator at rest (its progress unchanged)
+// leaves its pose alone unless something else has moved the object since it last set it.
+// The parameter names are read when the animator first runs and are fixed from then on.
 
 #include <string>
 #include <string_view>
@@ -50,6 +52,11 @@ class Animator : public Component {
   void SetFloat(std::string_view name, float value);
   float GetFloat(std::string_view name) const;
   bool HasParameter(std::string_view name) const;
+  /// The id of a declared parameter, for code that sets it every frame without looking it up
+  /// by name; -1, with an error line, for an unknown name.
+  int ParameterId(std::string_view name);
+  /// Sets the parameter of `ParameterId`; an id of -1 sets nothing.
+  void SetFloat(int id, float value);
 
   /// 0 at `offValue`, 1 at `onValue`.
   float progress() const { return progress_; }
@@ -64,12 +71,23 @@ class Animator : public Component {
   Value* Find(std::string_view name);
   const Value* Find(std::string_view name) const;
   bool Declared(std::string_view name) const;
+  int Slot(std::string_view name);  // the index in values_ of a declared name, added if new
+  void ResolveParameters();
+  float ValueOf(int id) const { return id < 0 ? 0.0f : values_[id].value; }
   bool On() const;
-  void Apply() const;
+  void Apply();
 
   std::vector<Value> values_;
+  bool resolved_ = false;  // the ids below are set
+  int on_ = -1;            // ids of onParameter, offParameter and speedParameter; -1: none
+  int off_ = -1;
+  int speed_ = -1;
   float progress_ = 0;
   float direction_ = 1;  // pulse: +1 rising, -1 falling
+  // The pose as last set: on which transform, its version right after, at which progress.
+  const Transform* posed_ = nullptr;
+  unsigned long long posed_version_ = 0;
+  float posed_progress_ = 0;
 };
 
 }  // namespace ark

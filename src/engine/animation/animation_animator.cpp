@@ -35,16 +35,29 @@ bool Animator::HasParameter(std::string_view name) const {
   return Declared(name);
 }
 
+int Animator::Slot(std::string_view name) {
+  if (const Value* v = Find(name)) return static_cast<int>(v - values_.data());
+  values_.push_back({std::string(name), 0});
+  return static_cast<int>(values_.size()) - 1;
+}
+
+int Animator::ParameterId(std::string_view name) {
+  if (Declared(name)) return Slot(name);
+  LogError("has no parameter '" + std::string(name) + "'; nothing will be set through it.");
+  return -1;
+}
+
 void Animator::SetFloat(std::string_view name, float value) {
   if (!Declared(name)) {
     LogError("has no parameter '" + std::string(name) + "'; nothing is set.");
     return;
   }
-  if (!std::isfinite(value)) return;
-  if (Value* v = Find(name))
-    v->value = value;
-  else
-    values_.push_back({std::string(name), value});
+  SetFloat(Slot(name), value);
+}
+
+void Animator::SetFloat(int id, float value) {
+  if (id < 0 || id >= static_cast<int>(values_.size()) || !std::isfinite(value)) return;
+  values_[id].value = value;
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -59,17 +72,26 @@ bool Animator::GetBool(std::string_view name) const {
   return GetFloat(name) != 0;
 }
 
-bool Animator::On() const {
-  const bool on = onParameter.empty() || GetBool(onParameter);
-  return on && !(!offParameter.empty() && GetBool(offParameter));
+void Animator::ResolveParameters() {
+  on_ = onParameter.empty() ? -1 : Slot(onParameter);
+  off_ = offParameter.empty() ? -1 : Slot(offParameter);
+  speed_ = speedParameter.empty() ? -1 : Slot(speedParameter);
+  resolved_ = true;
 }
 
-void Animator::Apply() const {
+bool Animator::On() const {
+  const bool on = on_ < 0 || ValueOf(on_) != 0;
+  return on && !(off_ >= 0 && ValueOf(off_) != 0);
+}
+
+void Animator::Apply() {
   const bool has_target = target.id().generation != 0;
   GameObject* moved = has_target ? target.get() : &gameObject();
   if (!moved) return;  // the target is gone: nothing of ours moves in its place
-  const Vec3 value = glm::mix(offValue, onValue, Ease(progress_));
   Transform& t = moved->transform();
+  // At rest and posed as left: setting the same pose again would only mark it changed.
+  if (&t == posed_ && t.version() == posed_version_ && progress_ == posed_progress_) return;
+  const Vec3 value = glm::mix(offValue, onValue, Ease(progress_));
   switch (motion) {
     case AnimatorMotion::Rotation:
       t.SetLocalEulerAngles(value);
@@ -83,18 +105,23 @@ void Animator::Apply() const {
     case AnimatorMotion::None:
       break;
   }
+  posed_ = &t;
+  posed_version_ = t.version();
+  posed_progress_ = progress_;
 }
 
 void Animator::LateUpdate() {
   if (motion == AnimatorMotion::None) return;
-  const float speed = speedParameter.empty() ? 1.0f : std::max(GetFloat(speedParameter), 0.0f);
+  if (!resolved_) ResolveParameters();
+  const float speed = speed_ < 0 ? 1.0f : std::max(ValueOf(speed_), 0.0f);
   const float step = time().deltaTime() * speed / std::max(duration, 1e-3f);
-  if (pulse && On()) {
+  const bool on = On();
+  if (pulse && on) {
     progress_ += direction_ * step;
     if (progress_ >= 1) direction_ = -1;
     if (progress_ <= 0) direction_ = 1;
   } else {
-    progress_ += On() ? step : -step;
+    progress_ += on ? step : -step;
     direction_ = 1;
   }
   progress_ = std::clamp(progress_, 0.0f, 1.0f);

@@ -96,6 +96,30 @@ TEST_F(AnimatorTest, SpeedParameterAndTimeScaleSetThePace) {
   EXPECT_NEAR(a.progress(), 1.0f, 1e-4f);
 }
 
+TEST_F(AnimatorTest, AtRestItPutsBackAPoseMovedByAnythingElse) {
+  Animator& a = Make(AnimatorMotion::Rotation, {0, 0, 0}, {0, 90, 0});
+  Run(1.0f);  // open, and resting there
+  a.transform().SetLocalEulerAngles({0, 10, 0});
+  Run(0.05f);
+  EXPECT_NEAR(a.transform().localEulerAngles().y, 90, 1e-3f);
+}
+
+TEST_F(AnimatorTest, ParameterIdsSetTheirParameterWithoutTheName) {
+  Animator& a = Make(AnimatorMotion::Position, {0, 0, 0}, {0, 1, 0});
+  a.pulse = true;
+  a.speedParameter = "InputMagnitude";
+  const int pace = a.ParameterId("InputMagnitude");
+  a.SetFloat(pace, 2);
+  EXPECT_EQ(a.GetFloat("InputMagnitude"), 2.0f);
+  Run(0.25f);
+  EXPECT_NEAR(a.progress(), 1.0f, 1e-4f);
+  LogCapture log;
+  EXPECT_EQ(a.ParameterId("Speed"), -1);
+  EXPECT_TRUE(log.ContainsError("no parameter 'Speed'"));
+  a.SetFloat(-1, 5);  // sets nothing
+  EXPECT_EQ(a.GetFloat("Speed"), 0.0f);
+}
+
 TEST_F(AnimatorTest, UnknownParametersAreRefusedByName) {
   Animator& a = Make(AnimatorMotion::None, {}, {});
   a.parameters = {"hit"};
