@@ -148,6 +148,7 @@ void PedestrianCrowd::FixedStep(float dt) {
   if (pending_ < kUpdateInterval - dt * 0.5f) return;  // within half a step of it is on time
   if (crowd_ && agents_ > 0) crowd_->update(pending_, nullptr);
   pending_ = 0;
+  ++steps_;
 }
 
 }  // namespace ark

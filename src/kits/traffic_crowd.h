@@ -29,6 +29,8 @@ class PedestrianCrowd final : public WorldSystem {
 
   /// Increases each time the crowd starts anew; agents added before then are gone.
   unsigned generation() const { return generation_; }
+  /// Increases each time the crowd steps: agents' velocities change only then.
+  unsigned steps() const { return steps_; }
   /// A new agent at the mesh point nearest `position`; -1 when there is no mesh or no room.
   int Add(Vec3 position, float speed);
   void Remove(int agent);
@@ -66,6 +68,7 @@ class PedestrianCrowd final : public WorldSystem {
   std::unique_ptr<dtCrowd, CrowdFree> crowd_;
   const dtNavMesh* mesh_ = nullptr;  // the mesh the crowd was started on
   unsigned generation_ = 0;
+  unsigned steps_ = 0;
   int agents_ = 0;
   static constexpr float kUpdateInterval = 0.1f;  // [s]
   float pending_ = 0;                             // game time not yet stepped [s]

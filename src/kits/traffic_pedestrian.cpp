@@ -35,7 +35,8 @@ int AreaMask(const std::string& area) {
 void Pedestrian::OnEnable() {
   limbs_.clear();
   for (Animator* animator : gameObject().GetComponentsInChildren<Animator>())
-    if (animator->HasParameter("InputMagnitude")) limbs_.emplace_back(animator);
+    if (animator->HasParameter("InputMagnitude"))
+      limbs_.push_back({animator, animator->ParameterId("InputMagnitude")});
   Join();
 }
 
@@ -50,18 +51,29 @@ void Pedestrian::Join() {
   agent_ = crowd.Add(transform().position(), walkSpeed);
   generation_ = crowd.generation();
   resting_ = 0;
-  if (agent_ < 0) LogInfo("finds no room in the crowd or no navigation mesh; it stands still");
+  if (agent_ < 0) {
+    LogInfo("finds no room in the crowd or no navigation mesh; it stands still");
+    return;
+  }
+  Steer();
+}
+
+// Its velocity changes only when the crowd steps: so do its facing and its walk cycle's pace.
+void Pedestrian::Steer() {
+  const PedestrianCrowd& crowd = PedestrianCrowd::Of(world());
+  steps_ = crowd.steps();
+  const Vec3 velocity = walker::Flat(crowd.Velocity(agent_));
+  speed_ = glm::length(velocity);
+  if (speed_ > 0.1f) transform().SetRotation(LookRotation(velocity));
+  Animate();
 }
 
 void Pedestrian::Update() {
   PedestrianCrowd& crowd = PedestrianCrowd::Of(world());
   if (agent_ >= 0 && crowd.generation() != generation_) Join();
   if (agent_ < 0) return;
-  const Vec3 velocity = crowd.Velocity(agent_);
-  speed_ = glm::length(walker::Flat(velocity));
-  const Quat facing = speed_ > 0.1f ? LookRotation(walker::Flat(velocity)) : transform().rotation();
-  transform().SetPositionAndRotation(crowd.Position(agent_), facing);
-  Animate();
+  if (crowd.steps() != steps_) Steer();
+  transform().SetPosition(crowd.Position(agent_));
   if (!crowd.Arrived(agent_, kArrival)) return;
   // Near enough: it stops there rather than creep on to the very point.
   crowd.Stop(agent_);
@@ -80,8 +92,8 @@ void Pedestrian::Update() {
 
 void Pedestrian::Animate() {
   const float pace = std::clamp(speed_ / walkSpeed, 0.0f, 1.5f);
-  for (const Handle<Animator>& limb : limbs_)
-    if (Animator* animator = limb.get()) animator->SetFloat("InputMagnitude", pace);
+  for (const Limb& limb : limbs_)
+    if (Animator* animator = limb.animator.get()) animator->SetFloat(limb.pace, pace);
 }
 
 ARK_REGISTER_COMPONENT(Pedestrian, {

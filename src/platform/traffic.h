@@ -250,12 +250,18 @@ class Pedestrian : public Component {
   void Update() override;
 
  private:
+  struct Limb {
+    Handle<Animator> animator;
+    int pace = -1;  // the id of its "InputMagnitude"
+  };
   void Join();
+  void Steer();
   void Animate();
 
-  std::vector<Handle<Animator>> limbs_;  // the animators of its walk cycle
+  std::vector<Limb> limbs_;  // the animators of its walk cycle
   int agent_ = -1;
   unsigned generation_ = 0;
+  unsigned steps_ = 0;  // the crowd's step its velocity was read at
   float speed_ = 0;
   float resting_ = 0;  // waits this long before the next walk [s]
 };
