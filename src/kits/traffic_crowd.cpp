@@ -65,12 +65,15 @@ int PedestrianCrowd::Add(Vec3 position, float speed) {
   params.height = kAgentHeight;
   params.maxAcceleration = 4;
   params.maxSpeed = speed;
-  params.collisionQueryRange = kAgentRadius * 12;
-  params.pathOptimizationRange = kAgentRadius * 30;
+  // Others and walls this close are steered round: 3.2 m, over a second's warning for two
+  // people walking at each other.
+  params.collisionQueryRange = kAgentRadius * 8;
   params.separationWeight = 2;
-  // Low-quality avoidance (the cheapest sampling) is plenty for people strolling.
-  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
-                       DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS;
+  // Turns are rounded off, others avoided with low-quality sampling (plenty for people
+  // strolling) and kept apart when they bunch. No visibility shortcuts: along a sidewalk the
+  // path is straight already, and a shortcut's ray would ignore what crossing a road costs.
+  params.updateFlags =
+      DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
   params.obstacleAvoidanceType = 0;
   const int agent = crowd_->addAgent(&position.x, &params);
   if (agent >= 0) ++agents_;
