@@ -13,6 +13,13 @@ namespace {
 constexpr float kAgentRadius = 0.4f;  // [Units: m]
 constexpr float kAgentHeight = 1.8f;  // [Units: m]
 constexpr int kWanderAttempts = 4;    // random points tried for one that keeps off
+// Turns are rounded off and walkers that bunch are kept apart. No visibility shortcuts: along
+// a sidewalk the path is straight already, and a shortcut's ray would ignore what crossing a
+// road costs. Avoidance (low-quality sampling, plenty for people strolling) is added while
+// anyone else is in range: alone, a walker has no one to step round and its path keeps it
+// off the mesh's edges.
+constexpr unsigned char kWalkFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION;
+constexpr unsigned char kCompanyFlags = kWalkFlags | DT_CROWD_OBSTACLE_AVOIDANCE;
 
 // Random numbers for Detour's point picking, from the world's seeded generator.
 Random* picking = nullptr;
@@ -69,11 +76,7 @@ int PedestrianCrowd::Add(Vec3 position, float speed) {
   // people walking at each other.
   params.collisionQueryRange = kAgentRadius * 8;
   params.separationWeight = 2;
-  // Turns are rounded off, others avoided with low-quality sampling (plenty for people
-  // strolling) and kept apart when they bunch. No visibility shortcuts: along a sidewalk the
-  // path is straight already, and a shortcut's ray would ignore what crossing a road costs.
-  params.updateFlags =
-      DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  params.updateFlags = kCompanyFlags;
   params.obstacleAvoidanceType = 0;
   const int agent = crowd_->addAgent(&position.x, &params);
   if (agent >= 0) ++agents_;
@@ -149,9 +152,21 @@ bool PedestrianCrowd::Arrived(int agent, float distance) const {
 void PedestrianCrowd::FixedStep(float dt) {
   pending_ += dt;
   if (pending_ < kUpdateInterval - dt * 0.5f) return;  // within half a step of it is on time
-  if (crowd_ && agents_ > 0) crowd_->update(pending_, nullptr);
+  if (crowd_ && agents_ > 0) {
+    crowd_->update(pending_, nullptr);
+    AvoidInCompany();
+  }
   pending_ = 0;
   ++steps_;
+}
+
+// The neighbours found in this step decide whether the next one samples velocities round
+// them: a tenth of a second late, with over a second's warning from the query range.
+void PedestrianCrowd::AvoidInCompany() {
+  for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+    dtCrowdAgent* agent = crowd_->getEditableAgent(i);
+    if (agent->active) agent->params.updateFlags = agent->nneis > 0 ? kCompanyFlags : kWalkFlags;
+  }
 }
 
 }  // namespace ark

@@ -59,6 +59,7 @@ class PedestrianCrowd final : public WorldSystem {
 
  private:
   bool Ready();
+  void AvoidInCompany();
   const dtCrowdAgent* Agent(int agent) const;
 
   struct CrowdFree {

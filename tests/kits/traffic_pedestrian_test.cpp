@@ -4,10 +4,12 @@
 
 #include <vector>
 
+#include "kits/traffic_crowd.h"
 #include "platform/animation.h"
 #include "platform/game_object.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
+#include "platform/random.h"
 #include "platform/traffic.h"
 #include "platform/transform.h"
 #include "platform/world.h"
@@ -102,6 +104,25 @@ TEST(PedestrianTest, ACrowdOnOneSidewalkKeepsApart) {
                                                 walkers[b]->transform().position()));
   }
   EXPECT_GT(closest, 0.45f);
+}
+
+// Head on along one sidewalk: each notices the other in time and they pass well apart.
+TEST(PedestrianTest, TwoWalkingAtEachOtherStepRound) {
+  Street street;
+  PedestrianCrowd& crowd = PedestrianCrowd::Of(street.world);
+  const int north = crowd.Add({20, 0, -12}, 1.3f);
+  const int south = crowd.Add({20, 0, 12}, 1.3f);
+  Random random;
+  ASSERT_TRUE(crowd.Wander(north, {20, 0, 14}, 0.1f, 5, kAllAreas, random));
+  ASSERT_TRUE(crowd.Wander(south, {20, 0, -14}, 0.1f, 5, kAllAreas, random));
+  float closest = 1e9f;
+  for (int step = 0; step < 1200; ++step) {
+    street.world.Step(kStep);
+    closest = std::min(closest, glm::length(crowd.Position(north) - crowd.Position(south)));
+  }
+  EXPECT_GT(crowd.Position(north).z, 10);  // both got by
+  EXPECT_LT(crowd.Position(south).z, -10);
+  EXPECT_GT(closest, 1.0f);  // well clear, not shoulder to shoulder
 }
 
 TEST(PedestrianTest, NoneStopsOnAParkingPlaceInUseButAllMayOnceItIsFree) {
