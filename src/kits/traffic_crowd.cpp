@@ -2,6 +2,8 @@
 
 #include <recastnavigation/DetourCommon.h>
 
+#include <algorithm>
+
 #include "engine/navigation/nav_internals.h"
 #include "platform/navigation.h"
 #include "platform/random.h"
@@ -62,6 +64,7 @@ bool PedestrianCrowd::Ready() {
   mesh_ = mesh;
   ++generation_;
   agents_ = 0;
+  slots_ = 0;
   return true;
 }
 
@@ -79,7 +82,10 @@ int PedestrianCrowd::Add(Vec3 position, float speed) {
   params.updateFlags = kCompanyFlags;
   params.obstacleAvoidanceType = 0;
   const int agent = crowd_->addAgent(&position.x, &params);
-  if (agent >= 0) ++agents_;
+  if (agent >= 0) {
+    ++agents_;
+    slots_ = std::max(slots_, agent + 1);
+  }
   return agent;
 }
 
@@ -163,7 +169,7 @@ void PedestrianCrowd::FixedStep(float dt) {
 // The neighbours found in this step decide whether the next one samples velocities round
 // them: a tenth of a second late, with over a second's warning from the query range.
 void PedestrianCrowd::AvoidInCompany() {
-  for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+  for (int i = 0; i < slots_; ++i) {
     dtCrowdAgent* agent = crowd_->getEditableAgent(i);
     if (agent->active) agent->params.updateFlags = agent->nneis > 0 ? kCompanyFlags : kWalkFlags;
   }

@@ -46,7 +46,7 @@ class PedestrianCrowd final : public WorldSystem {
   template <class Visit>
   void ForEachPosition(Visit&& visit) const {
     if (!crowd_) return;
-    for (int i = 0; i < crowd_->getAgentCount(); ++i)
+    for (int i = 0; i < slots_; ++i)
       if (const dtCrowdAgent* agent = Agent(i))
         visit(Vec3{agent->npos[0], agent->npos[1], agent->npos[2]});
   }
@@ -71,6 +71,7 @@ class PedestrianCrowd final : public WorldSystem {
   unsigned generation_ = 0;
   unsigned steps_ = 0;
   int agents_ = 0;
+  int slots_ = 0;  // 1 + the highest agent index handed out: the crowd fills its lowest free ones
   static constexpr float kUpdateInterval = 0.1f;  // [s]
   float pending_ = 0;                             // game time not yet stepped [s]
 };
