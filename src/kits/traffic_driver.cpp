@@ -36,7 +36,8 @@ float FlatDistance(Vec3 a, Vec3 b) {
 }
 
 constexpr int kGroundProbeSteps = 12;     // fixed steps between two looks at the road's height
-constexpr int kSweepSteps = 4;            // fixed steps between two sweeps of the lane ahead
+constexpr int kThinkSteps = 2;            // fixed steps between two looks at its way
+constexpr int kSweepThinks = 2;           // looks at its way between two sweeps of the lane ahead
 constexpr float kStrikeReach = 12;        // only the player this near can strike a vehicle [m]
 constexpr float kLaneSweepHalfWidth = 1;  // the rays ahead spread this far either side [m]
 constexpr float kBumperReach = 1;  // what touches the front within this counts as in the way [m]
@@ -85,6 +86,8 @@ void AIVehicle::OnEnable() {
   strikers_ = Layers::GetMask({"Player"});
   ground_age_ = 0;
   clear_age_ = 0;
+  think_age_ = 0;
+  wanted_ = 0;
   speed_ = 0;
   hit_timer_ = 0;
   lane_taken_ = false;
@@ -216,10 +219,10 @@ bool AIVehicle::KeepClearAhead(Vec3 position, Vec3 travel) const {
   return false;
 }
 
-float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading, bool sweep) {
-  // The lane is swept every few steps; in between, the road ahead shrinks by the way driven.
+float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading, bool sweep, float dt) {
+  // The lane is swept every few looks; in between, the road ahead shrinks by the way driven.
   if (!sweep) {
-    clear_ahead_ = std::max(0.0f, clear_ahead_ - speed_ * time().fixedDeltaTime());
+    clear_ahead_ = std::max(0.0f, clear_ahead_ - speed_ * dt);
     return clear_ahead_;
   }
   const Vec3 front = position + kVecUp * 0.3f + heading * (bodyLength * 0.5f + 0.1f);
@@ -279,7 +282,7 @@ float AIVehicle::CornerSpeed(float turn) const {
   return Lerp(bendSpeed, turnRoundSpeed, (turn - 0.5f) * 2);
 }
 
-float AIVehicle::WantedSpeed(Vec3 target, Vec3 position, Vec3 heading, bool sweep) {
+float AIVehicle::WantedSpeed(Vec3 target, Vec3 position, Vec3 heading, bool sweep, float dt) {
   float wanted = cruiseSpeed;
   // Slow for the bend at the point ahead, harder the sharper it turns.
   if (const Node* node = NodeOf(currentNode))
@@ -295,7 +298,7 @@ float AIVehicle::WantedSpeed(Vec3 target, Vec3 position, Vec3 heading, bool swee
       std::abs(walker::DeltaAngle(walker::YawOf(heading), walker::YawOf(target - position))) / 180;
   wanted = std::min(wanted, CornerSpeed(std::sqrt(off_course)));
   // Brake for whatever stands in the lane ahead.
-  const float gap = ClearRoadAhead(position, heading, sweep) - stopGap;
+  const float gap = ClearRoadAhead(position, heading, sweep, dt) - stopGap;
   wanted = std::min(wanted, std::sqrt(2 * braking * std::max(gap, 0.0f)));
   // Wait at a junction until it lets this vehicle through.
   for (WaysControl* junction : WaysControl::In(world()))
@@ -377,33 +380,46 @@ void AIVehicle::Drive(float dt) {
   if (!lane_taken_) TakeLane();
   const Node* node = NodeOf(currentNode);
   if (!node) return;
-  Transform& self = transform();
-  const Vec3 position = self.position();
-  const Vec3 heading = FlatDirection({}, self.forward(), kVecForward);
+  const Vec3 position = transform().position();
+  const Vec3 heading = FlatDirection({}, transform().forward(), kVecForward);
+  // It looks at its way every few steps and in between drives on toward what it saw.
+  if (think_age_-- <= 0) {
+    think_age_ = kThinkSteps - 1;
+    if (!Think(*node, position, heading, dt * kThinkSteps)) return;
+  }
+  Move(position, heading, dt);
+}
+
+bool AIVehicle::Think(const Node& node, Vec3 position, Vec3 heading, float dt) {
   const bool chasing = vehicleStatus == VehicleStatus::ChasePlayer && chase_leg_;
-  Vec3 target = chasing && nextNode ? nextNode->transform().position() : Target(*node, heading);
-  if (!chasing && FlatDistance(position, target) < reachDistance) {
+  target_ = chasing && nextNode ? nextNode->transform().position() : Target(node, heading);
+  if (!chasing && FlatDistance(position, target_) < reachDistance) {
     if (vehicleStatus == VehicleStatus::ChasePlayer)
       chase_leg_ = true;
     else
       Advance();
-    return;
+    think_age_ = 0;  // the next step looks at the new target
+    return false;
   }
-  // What lies ahead is looked at every few steps.
+  // What lies ahead is looked at every few looks at its way.
   const bool sweep = clear_age_-- <= 0;
-  if (sweep) clear_age_ = kSweepSteps - 1;
-  if (sweep && !chasing && KeepClearAhead(position, FlatDirection(position, target, heading))) {
+  if (sweep) clear_age_ = kSweepThinks - 1;
+  if (sweep && !chasing && KeepClearAhead(position, FlatDirection(position, target_, heading))) {
     TurnBack();
-    return;
+    think_age_ = 0;
+    return false;
   }
-  const float wanted = WantedSpeed(target, position, heading, sweep);
-  LoseTime(wanted, dt);
-  if (!gameObject().activeSelf()) return;
-  const float rate = wanted > speed_ ? acceleration : braking;
-  speed_ += std::clamp(wanted - speed_, -rate * dt, rate * dt);
+  wanted_ = WantedSpeed(target_, position, heading, sweep, dt);
+  LoseTime(wanted_, dt);
+  return gameObject().activeSelf();
+}
+
+void AIVehicle::Move(Vec3 position, Vec3 heading, float dt) {
+  const float rate = wanted_ > speed_ ? acceleration : braking;
+  speed_ += std::clamp(wanted_ - speed_, -rate * dt, rate * dt);
   // Turn toward the target no faster than the tightest circle allows at this speed.
   const float yaw = walker::YawOf(heading);
-  float turn = walker::DeltaAngle(yaw, walker::YawOf(target - position, yaw));
+  float turn = walker::DeltaAngle(yaw, walker::YawOf(target_ - position, yaw));
   // A target straight behind reads as +180 and -180 by turns: keep turning the way it began.
   if (std::abs(turn) > 175 && last_turn_ != 0) turn = std::copysign(std::abs(turn), last_turn_);
   last_turn_ = turn;
@@ -421,7 +437,7 @@ void AIVehicle::Drive(float dt) {
   const Quat rotation = EulerToQuat({0, new_yaw, 0});
   Vec3 moved = position + rotation * kVecForward * speed_ * dt;
   moved.y = GroundHeight(moved) + rideHeight;
-  self.SetPositionAndRotation(moved, rotation);
+  transform().SetPositionAndRotation(moved, rotation);
 }
 
 ARK_REGISTER_COMPONENT(AIVehicle, {

@@ -189,6 +189,10 @@ class AIVehicle : public Component {
 
  private:
   void Drive(float dt);
+  /// Looks at its way: the target and the speed it wants until the next look, `dt` from now.
+  /// False when it does not drive on this step (it took its next point, turned back or left).
+  bool Think(const Node& node, Vec3 position, Vec3 heading, float dt);
+  void Move(Vec3 position, Vec3 heading, float dt);
   void TakeLane();
   bool Advance();
   void ChooseExit(const Node& node);
@@ -200,8 +204,8 @@ class AIVehicle : public Component {
   Vec3 Target(const Node& node, Vec3 travel) const;
   const Node* After(const Node& node) const;
   float CornerSpeed(float turn) const;
-  float WantedSpeed(Vec3 target, Vec3 position, Vec3 heading, bool sweep);
-  float ClearRoadAhead(Vec3 position, Vec3 heading, bool sweep);
+  float WantedSpeed(Vec3 target, Vec3 position, Vec3 heading, bool sweep, float dt);
+  float ClearRoadAhead(Vec3 position, Vec3 heading, bool sweep, float dt);
   void LoseTime(float wanted, float dt);
   bool StruckByMovingBody();
   void OnStruck();
@@ -219,7 +223,10 @@ class AIVehicle : public Component {
   int ground_age_ = 0;            // steps until the next look
   float last_turn_ = 0;           // the last step's turn toward the target [degrees]
   float clear_ahead_ = 0;         // free road ahead at the last sweep [m]
-  int clear_age_ = 0;             // steps until the next sweep
+  int clear_age_ = 0;             // looks until the next sweep
+  int think_age_ = 0;             // steps until the next look at its way
+  Vec3 target_{0, 0, 0};          // where it steers for, as of the last look
+  float wanted_ = 0;              // the speed it wants, as of the last look [m/s]
   float held_up_ = 0;             // how long it has stood waiting [s]
   bool blocked_by_player_ = false;
   bool lane_taken_ = false;
