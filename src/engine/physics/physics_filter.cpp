@@ -29,6 +29,12 @@ void LayerMatrix::Set(int a, int b, bool collide) {
     rows_[a] &= ~(1u << b);
     rows_[b] &= ~(1u << a);
   }
+  for (const int layer : {a, b}) {
+    if (rows_[layer] == 0)
+      isolated_ |= 1u << layer;
+    else
+      isolated_ &= ~(1u << layer);
+  }
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy_a,

@@ -16,9 +16,13 @@ class LayerMatrix {
   LayerMatrix() { rows_.fill(kAllLayers); }
   bool Collide(int a, int b) const { return (rows_[a] >> b) & 1u; }
   void Set(int a, int b, bool collide);
+  /// The layers that collide with no layer at all: nothing on them can ever touch anything.
+  LayerMask Isolated() const { return isolated_; }
+  bool IsIsolated(int layer) const { return (isolated_ >> layer) & 1u; }
 
  private:
   std::array<LayerMask, 32> rows_;
+  LayerMask isolated_ = 0;
 };
 
 /// The broadphase group of an object on `layer`.

@@ -157,9 +157,10 @@ void BulletPhysics::Refit(ColliderRecord& record) {
 
 void BulletPhysics::Unplace(ColliderRecord& record) {
   if (record.object) {
-    world_.removeCollisionObject(record.object.get());
+    HomeOf(record).removeCollisionObject(record.object.get());
     record.object.reset();
   }
+  record.apart = false;
   if (BodyRecord* body = record.body) {
     // The compound lets go of the shape at once; the body is rebuilt without it before use.
     if (record.child_index >= 0 && body->compound) {
@@ -203,8 +204,28 @@ void BulletPhysics::PlaceOwnObject(ColliderRecord& record) {
   if (record.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   object->setCollisionFlags(flags);
   object->forceActivationState(activation);
-  world_.addCollisionObject(object.get(), LayerGroup(record.layer), -1);
+  record.apart = BelongsApart(record);
+  HomeOf(record).addCollisionObject(object.get(), LayerGroup(record.layer), -1);
   record.object = std::move(object);
+}
+
+bool BulletPhysics::BelongsApart(const ColliderRecord& record) const {
+  return !record.body && record.trigger && layers_.IsIsolated(record.layer);
+}
+
+btCollisionWorld& BulletPhysics::HomeOf(const ColliderRecord& record) {
+  return record.apart ? query_world_ : static_cast<btCollisionWorld&>(world_);
+}
+
+void BulletPhysics::Rehome(int layer) {
+  for (const auto& record : colliders_) {
+    if (!record->object || record->layer != layer || BelongsApart(*record) == record->apart)
+      continue;
+    btCollisionObject* object = record->object.get();
+    HomeOf(*record).removeCollisionObject(object);
+    record->apart = !record->apart;
+    HomeOf(*record).addCollisionObject(object, LayerGroup(layer), -1);
+  }
 }
 
 void BulletPhysics::MarkDirty(BodyRecord& body) {

@@ -166,6 +166,8 @@ std::vector<Collider*> BulletPhysics::OverlapSphere(Vec3 center, float radius, L
   SphereLeaves leaves(at, radius);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(at - extent, at + extent);
   for (btDbvt& tree : broadphase_.m_sets) tree.collideTV(tree.m_root, bounds, leaves);
+  if (SearchesApart(mask, include_triggers))
+    for (btDbvt& tree : query_broadphase_.m_sets) tree.collideTV(tree.m_root, bounds, leaves);
 
   // Only shapes whose bounds cross the sphere's surface need Bullet's exact test.
   btSphereShape sphere(std::max(radius, 1e-4f));
@@ -221,6 +223,7 @@ bool BulletPhysics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float 
   NearestHit nearest([this](const btCollisionObject& o, int child) { return RecordAt(o, child); },
                      mask, include_triggers);
   CastRay(world_, from, to, nearest);
+  if (SearchesApart(mask, include_triggers)) CastRay(query_world_, from, to, nearest);
   if (!nearest.collider) return false;
   hit.distance = nearest.m_closestHitFraction * reach;
   hit.point = origin + unit * hit.distance;

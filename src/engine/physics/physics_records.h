@@ -31,6 +31,7 @@ struct ColliderRecord {
   int child_index = -1;                       // in the body's compound while a solid part of it
   bool trigger = false;                       // as placed
   bool pending = false;   // static, waiting to enter the world with the next batch
+  bool apart = false;     // its own object stands in the query world (see BulletPhysics)
   int layer = 0;          // as placed
   TransformChain chain;   // from the collider's transform up to the body or the root
   Vec3 scale{1, 1, 1};    // absolute lossy scale when the chain was taken

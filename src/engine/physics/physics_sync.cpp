@@ -83,7 +83,7 @@ void BulletPhysics::PoseCollider(ColliderRecord& record) {
   const btTransform frame = ShapeFrame(collider.transform(), collider.center);
   if (record.object) {
     record.object->setWorldTransform(frame);
-    if (!record.body) world_.updateSingleAabb(record.object.get());
+    if (!record.body) HomeOf(record).updateSingleAabb(record.object.get());
     return;
   }
   BodyRecord* body = record.body;

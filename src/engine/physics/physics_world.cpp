@@ -42,13 +42,17 @@ BulletPhysics::BulletPhysics() {
   // tree is refitted every few steps of its travel instead of every step.
   broadphase_.setVelocityPrediction(0.5f);
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+  // Nothing in the query world pairs with anything: its broadphase never looks for pairs.
+  query_broadphase_.m_deferedcollide = true;
 }
 
 BulletPhysics::~BulletPhysics() {
   // The records own the objects; the Bullet world must let go of them first.
   for (const auto& joint : joints_) DetachJoint(*joint);
-  btCollisionObjectArray& objects = world_.getCollisionObjectArray();
-  for (int i = objects.size() - 1; i >= 0; --i) world_.removeCollisionObject(objects[i]);
+  for (btCollisionWorld* world : {static_cast<btCollisionWorld*>(&world_), &query_world_}) {
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    for (int i = objects.size() - 1; i >= 0; --i) world->removeCollisionObject(objects[i]);
+  }
 }
 
 Vec3 BulletPhysics::gravity() const {
@@ -72,6 +76,8 @@ void BulletPhysics::IgnoreLayerCollision(int layer_a, int layer_b, bool ignore) 
   }
   if (layers_.Collide(layer_a, layer_b) != ignore) return;
   layers_.Set(layer_a, layer_b, !ignore);
+  Rehome(layer_a);
+  Rehome(layer_b);
   if (ignore) {
     DropRefused drop(filter_);
     broadphase_.getOverlappingPairCache()->processAllOverlappingPairs(&drop, &dispatcher_);

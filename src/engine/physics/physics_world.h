@@ -62,6 +62,13 @@ class BulletPhysics final : public Physics {
   void Refit(ColliderRecord& record);
   void Unplace(ColliderRecord& record);
   void PlaceOwnObject(ColliderRecord& record);
+  /// Whether the collider's own object belongs in the query world: a static trigger on an
+  /// isolated layer.
+  bool BelongsApart(const ColliderRecord& record) const;
+  /// The Bullet world that holds the collider's own object.
+  btCollisionWorld& HomeOf(const ColliderRecord& record);
+  /// Moves the own objects of static colliders on `layer` to the world they now belong in.
+  void Rehome(int layer);
   void PlacePending();
   void MarkDirty(BodyRecord& record);
   void Rebuild(BodyRecord& record);
@@ -101,6 +108,10 @@ class BulletPhysics final : public Physics {
   void DetachJointsOf(const btRigidBody* body);
 
   void ReaddLayers(int layer_a, int layer_b);
+  /// Whether a query for the `mask` layers must search the query world too.
+  bool SearchesApart(LayerMask mask, bool include_triggers) const {
+    return include_triggers && (mask & layers_.Isolated()) != 0;
+  }
   /// The collider record behind a Bullet object; `child` picks the part of a compound.
   const ColliderRecord* RecordAt(const btCollisionObject& object, int child) const;
 
@@ -109,6 +120,12 @@ class BulletPhysics final : public Physics {
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  // Static triggers on layers that collide with no layer can never touch anything (a road
+  // graph's nodes, there to be found by queries). They stand apart, in a collision world that
+  // never steps and that only the queries asking for their layers search, so that neither the
+  // step's upkeep nor the rays and spheres after other layers walk past them.
+  btDbvtBroadphase query_broadphase_;
+  btCollisionWorld query_world_{&dispatcher_, &query_broadphase_, &config_};
   LayerMatrix layers_;
   PairFilter filter_{layers_};
   TriggerContacts triggers_;

@@ -265,6 +265,63 @@ TEST(PhysicsMeshTest, MeshUnderARigidbodyIsLeftOutWithAnError) {
   EXPECT_TRUE(Physics::Get(world).OverlapSphere({0, 0, 0}, 0.5f).empty());
 }
 
+// Triggers on a layer that collides with nothing (road nodes) are there for queries alone: the
+// queries that ask for their layer and for triggers find them as they find everything else, and
+// changes to them count from the next step as for any collider.
+TEST_F(PhysicsRaycastTest, QueriesFindTriggersOnALayerThatCollidesWithNothing) {
+  GameObject& early = physics_test::Ball(world, "early", {3, 1, 4}, 0.5f, true);
+  early.SetLayer(kNodeLayer);
+  world.Step(0.02f);
+  for (int layer = 0; layer < 32; ++layer) physics.IgnoreLayerCollision(kNodeLayer, layer);
+  GameObject& late = physics_test::Ball(world, "late", {-3, 1, 4}, 0.5f, true);
+  late.SetLayer(kNodeLayer);
+  world.Step(0.02f);
+  const LayerMask nodes = 1u << kNodeLayer;
+  const LayerMask others = kAllLayers & ~nodes;
+  auto ray_hits = [&](Vec3 from, LayerMask mask, bool include_triggers) -> std::string {
+    if (!physics.Raycast(from, {0, -1, 0}, hit, kUnlimited, mask, include_triggers)) return "";
+    return hit.collider->gameObject().name();
+  };
+  for (GameObject* node : {&early, &late}) {
+    SCOPED_TRACE(node->name());
+    const Vec3 at = node->transform().position();
+    const std::vector<std::string> itself{node->name()};
+    EXPECT_EQ(Names(physics.OverlapSphere(at, 0.2f)), itself);
+    EXPECT_EQ(Names(physics.OverlapSphere(at, 0.2f, nodes)), itself);
+    EXPECT_TRUE(physics.OverlapSphere(at, 0.2f, others).empty());
+    EXPECT_TRUE(physics.OverlapSphere(at, 0.2f, kAllLayers, false).empty());
+    const Vec3 above = at + Vec3(0, 9, 0);
+    EXPECT_EQ(ray_hits(above, kAllLayers, true), node->name());
+    EXPECT_NEAR(hit.point.y, 1.5f, 0.01f);
+    EXPECT_EQ(ray_hits(above, nodes, true), node->name());
+    EXPECT_EQ(ray_hits(above, others, true), "north");
+    EXPECT_EQ(ray_hits(above, kAllLayers, false), "north");
+    Vec3 way_out{0, 0, 0};
+    float depth = 0;
+    EXPECT_TRUE(physics.SpherePenetration(at + Vec3(0.7f, 0, 0), 0.3f,
+                                          *node->GetComponent<SphereCollider>(), way_out, depth));
+    EXPECT_NEAR(depth, 0.1f, 0.01f);
+  }
+
+  auto& sphere = *early.GetComponent<SphereCollider>();
+  sphere.radius = 2;
+  EXPECT_EQ(ray_hits({4.5f, 10, 4}, nodes, true), "");  // changes count from the next step
+  world.Step(0.02f);
+  EXPECT_EQ(ray_hits({4.5f, 10, 4}, nodes, true), "early");
+  late.transform().SetPosition({-3, 1, -4});
+  world.Step(0.02f);
+  EXPECT_EQ(ray_hits({-3, 10, -4}, nodes, true), "late");
+  EXPECT_EQ(ray_hits({-3, 10, 4}, nodes, true), "");
+  sphere.isTrigger = false;
+  world.Step(0.02f);
+  EXPECT_EQ(ray_hits({3, 10, 4}, nodes, false), "early");
+  late.SetLayer(0);
+  world.Step(0.02f);
+  EXPECT_EQ(Names(physics.OverlapSphere({-3, 1, -4}, 0.2f, 1u)),
+            (std::vector<std::string>{"late"}));
+  EXPECT_TRUE(physics.OverlapSphere({-3, 1, -4}, 0.2f, nodes).empty());
+}
+
 TEST_F(PhysicsRaycastTest, NonFiniteQueriesAreLoggedAndFindNothing) {
   LogCapture log;
   const float nan = std::nanf("");

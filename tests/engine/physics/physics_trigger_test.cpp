@@ -180,6 +180,32 @@ TEST_F(PhysicsTriggerTest, LayerTableEndsContactsAndRestoresThem) {
   EXPECT_EQ(journal.size(), 2u);
 }
 
+// A static trigger on a layer that collides with nothing meets nothing, until its layer
+// collides with another again or it moves to a layer that does.
+TEST_F(PhysicsTriggerTest, TriggerOnALayerThatCollidesWithNothingMeetsBodiesOnceItsLayerDoes) {
+  Physics& physics = Physics::Get(world);
+  for (int layer = 0; layer < 32; ++layer) {
+    physics.IgnoreLayerCollision(9, layer);
+    physics.IgnoreLayerCollision(10, layer);
+  }
+  GameObject& node = Box(world, "node", {0, 0, 0}, {4, 4, 4}, true);
+  node.SetLayer(9);
+  GameObject& mark = Box(world, "mark", {20, 0, 0}, {4, 4, 4}, true);
+  mark.SetLayer(10);
+  GameObject& probe = Probe("probe", {10, 0, 0});
+  Listen(node);
+  Listen(mark);
+  Put(probe, {0, 0, 0});
+  Put(probe, {20, 0, 0});
+  EXPECT_TRUE(journal.empty());
+
+  physics.IgnoreLayerCollision(9, 0, false);
+  mark.SetLayer(0);
+  Put(probe, {0, 0, 0});
+  Put(probe, {20, 0, 0});
+  EXPECT_EQ(journal, (std::vector<std::string>{"node <- probe", "mark <- probe"}));
+}
+
 TEST_F(PhysicsTriggerTest, TwoTriggersMeetWhenOneBelongsToARigidbody) {
   GameObject& zone = Box(world, "zone", {0, 0, 0}, {4, 4, 4}, true);
   GameObject& sensor = Ball(world, "sensor", {10, 0, 0}, 0.5f, true);
