@@ -78,25 +78,34 @@ void BulletPhysics::SyncJoints() {
 void BulletPhysics::SyncJoint(JointRecord& record) {
   const Joint& joint = *record.joint;
   const JointParams params = JointParams::Of(joint);
-  btRigidBody* a = nullptr;
-  btRigidBody* b = nullptr;
-  if (const std::string fault = JointFault(joint, params, a, b); !fault.empty()) {
+  // A built joint's bodies stay as they were until one of them leaves or is rebuilt anew, which
+  // lets go of the joint at once (DetachJointsOf): while its values stand, it needs no check.
+  if (!record.constraint || !(record.params == params)) {
+    btRigidBody* a = nullptr;
+    btRigidBody* b = nullptr;
+    if (const std::string fault = JointFault(joint, params, a, b); !fault.empty()) {
+      DetachJoint(record);
+      if (!record.reported) joint.LogError(fault + "; the joint holds nothing until it is fixed.");
+      record.reported = true;
+      return;
+    }
+    record.reported = false;
     DetachJoint(record);
-    if (!record.reported) joint.LogError(fault + "; the joint holds nothing until it is fixed.");
-    record.reported = true;
-    return;
+    BuildJoint(record, *a, *b, params);
   }
-  record.reported = false;
-  if (record.constraint && (record.a != a || record.b != b || !(record.params == params)))
-    DetachJoint(record);
-  if (!record.constraint) BuildJoint(record, *a, *b, params);
+  PlaceJoint(record);
+}
+
+void BulletPhysics::PlaceJoint(JointRecord& record) {
+  const btRigidBody& a = *record.a;
+  const btRigidBody& b = *record.b;
   // Between two bodies that only code moves there is nothing for it to do.
-  const bool holds = !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject();
+  const bool holds = !a.isStaticOrKinematicObject() || !b.isStaticOrKinematicObject();
   if (holds == record.in_world) return;
   if (holds) {
     world_.addConstraint(record.constraint.get(), true);
-    a->activate(true);
-    b->activate(true);
+    a.activate(true);
+    b.activate(true);
   } else {
     world_.removeConstraint(record.constraint.get());
   }

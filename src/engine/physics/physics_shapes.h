@@ -33,16 +33,20 @@ struct ShapeKey {
   bool operator==(const ShapeKey& other) const;
   /// Whether KeyOf(collider, kind, scale) would equal this key; builds none, and is inline,
   /// for the check of every collider at every step.
-  bool Describes(const Collider& collider, Vec3 scale) const;
+  bool Describes(const Collider& collider, const Vec3& scale) const {
+    return SameBits(&values[3], scale) && DescribesFields(collider);
+  }
+  /// The same for the scale the key was made with: the collider's own fields alone.
+  bool DescribesFields(const Collider& collider) const;
 
  private:
-  static bool SameBits(const float* key, Vec3 v) {
+  static bool SameBits(const float* key, const Vec3& v) {
     return std::memcmp(key, &v[0], 3 * sizeof(float)) == 0;
   }
 };
 
-inline bool ShapeKey::Describes(const Collider& collider, Vec3 scale) const {
-  if (!SameBits(&values[0], collider.center) || !SameBits(&values[3], scale)) return false;
+inline bool ShapeKey::DescribesFields(const Collider& collider) const {
+  if (!SameBits(&values[0], collider.center)) return false;
   switch (kind) {
     case ShapeKind::Box:
       return SameBits(&values[6], static_cast<const BoxCollider&>(collider).size);

@@ -69,8 +69,11 @@ void BulletPhysics::SyncCollider(ColliderRecord& record) {
     record.scale = glm::abs(transform.lossyScale());
     moved = true;
   }
+  // The scale changes only with the transforms: an unmoved collider's fields are enough.
   if (collider.isTrigger != record.trigger || collider.gameObject().layer() != record.layer ||
-      !record.key || !record.key->Describes(collider, record.scale)) {
+      !record.key ||
+      !(moved ? record.key->Describes(collider, record.scale)
+              : record.key->DescribesFields(collider))) {
     Refit(record);
     return;
   }

@@ -103,6 +103,8 @@ class BulletPhysics final : public Physics {
   std::string JointFault(const Joint& joint, const JointParams& params, btRigidBody*& a,
                          btRigidBody*& b) const;
   void BuildJoint(JointRecord& record, btRigidBody& a, btRigidBody& b, const JointParams& params);
+  /// Puts the joint into the Bullet world while one of its bodies is dynamic, else takes it out.
+  void PlaceJoint(JointRecord& record);
   void DetachJoint(JointRecord& record);
   /// Lets go of every joint that holds `body`, before the body goes.
   void DetachJointsOf(const btRigidBody* body);
