@@ -289,6 +289,7 @@ std::unique_ptr<btCompoundShape> BulletPhysics::GatherParts(BodyRecord& record) 
   auto compound = std::make_unique<btCompoundShape>();
   const btTransform to_body = BodyFrame(record.rigidbody->transform()).inverse();
   record.parts.clear();
+  record.part_layers = 0;
   for (ColliderRecord* member : record.members) {
     if (!member->shape || member->kind == ShapeKind::Mesh) continue;
     if (member->trigger) {
@@ -300,6 +301,7 @@ std::unique_ptr<btCompoundShape> BulletPhysics::GatherParts(BodyRecord& record) 
     compound->addChildShape(to_body * ShapeFrame(collider.transform(), collider.center),
                             member->shape->shape.get());
     record.parts.push_back(member);
+    record.part_layers |= 1u << member->layer;
   }
   return compound;
 }
@@ -332,6 +334,7 @@ void BulletPhysics::HoldOut(BodyRecord& record) {
     member->child_index = -1;
   }
   record.parts.clear();
+  record.part_layers = 0;
   record.body.reset();
   record.compound.reset();
   record.single = false;

@@ -119,9 +119,13 @@ class NearestHit : public btCollisionWorld::RayResultCallback {
       : resolve_(std::move(resolve)), mask_(mask), include_triggers_(include_triggers) {}
 
   // A collider's own object carries its layer and trigger flag: one the query does not ask for
-  // is passed over before Bullet's exact test. A body's parts are sorted out per hit.
+  // is passed over before Bullet's exact test, and so is a body none of whose parts (all of
+  // them solid) lies on the layers asked for. Which of a body's parts was hit is sorted out
+  // per hit.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex2() == kBodyObject)
+      return (static_cast<const BodyRecord*>(object->getUserPointer())->part_layers & mask_) != 0;
     if (object->getUserIndex2() != kColliderObject) return true;
     return (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask_) != 0 &&
            (include_triggers_ || object->hasContactResponse());

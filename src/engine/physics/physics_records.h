@@ -71,6 +71,7 @@ struct BodyRecord {
   std::unique_ptr<btRigidBody> body;     // null while the component's values are refused
   std::vector<ColliderRecord*> members;  // every collider attached to it
   std::vector<ColliderRecord*> parts;    // the members in the compound, by child index
+  LayerMask part_layers = 0;             // the layers of the parts, as placed
   std::optional<BodyParams> params;      // as applied
   int layer = 0;                         // as applied
   TransformChain chain;                  // from the body's transform up to the root

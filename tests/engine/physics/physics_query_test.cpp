@@ -183,6 +183,38 @@ TEST_F(PhysicsRaycastTest, RayFindsTheMovedAndScaledShapeOfABodyPart) {
   EXPECT_EQ(hit.collider->attachedRigidbody(), truck.GetComponent<Rigidbody>());
 }
 
+// A body's parts keep their own layers: a ray for one part's layer meets that part, and passes
+// through a body none of whose parts is on the layers it asks for.
+TEST_F(PhysicsRaycastTest, RayKeepsToTheLayersOfABodysParts) {
+  GameObject& truck = world.CreateObject("truck");
+  truck.transform().SetPosition({3, 0, 4});
+  truck.AddComponent<Rigidbody>().isKinematic = true;
+  GameObject& cab = Box(world, "cab", {0, 0, 0}, {2, 1, 2});
+  cab.transform().SetParent(&truck.transform(), false);
+  cab.transform().SetLocalPosition({0, 3, 0});  // top at y = 3.5
+  GameObject& bed = Box(world, "bed", {0, 0, 0}, {2, 1, 2});
+  bed.transform().SetParent(&truck.transform(), false);
+  bed.transform().SetLocalPosition({0, 1, 0});  // top at y = 1.5
+  bed.SetLayer(kNodeLayer);
+  world.Step(0.02f);
+  auto ray_hits = [&](LayerMask mask) -> std::string {
+    if (!physics.Raycast({3, 10, 4}, {0, -1, 0}, hit, kUnlimited, mask)) return "";
+    return hit.collider->gameObject().name();
+  };
+  const LayerMask road = 1u;
+  EXPECT_EQ(ray_hits(kAllLayers), "cab");
+  EXPECT_EQ(ray_hits(1u << kNodeLayer), "bed");
+  EXPECT_NEAR(hit.point.y, 1.5f, 0.01f);
+  EXPECT_EQ(ray_hits(1u << 9), "");
+  cab.SetLayer(9);
+  bed.SetLayer(9);
+  EXPECT_EQ(ray_hits(road), "cab");  // layers count from the next step
+  world.Step(0.02f);
+  EXPECT_EQ(ray_hits(road), "north");
+  EXPECT_EQ(ray_hits(1u << kNodeLayer), "");
+  EXPECT_EQ(ray_hits(1u << 9), "cab");
+}
+
 // Each case puts one shape at the origin; a ray along -x from x = 10 must meet it at `surface`.
 struct ShapeCase {
   const char* name;
