@@ -88,6 +88,7 @@ void AIVehicle::OnEnable() {
   clear_age_ = 0;
   think_age_ = 0;
   wanted_ = 0;
+  slowing_to_turn_ = false;
   speed_ = 0;
   hit_timer_ = 0;
   lane_taken_ = false;
@@ -203,6 +204,7 @@ void AIVehicle::TurnBack() {
 }
 
 void AIVehicle::TurnRound() {
+  slowing_to_turn_ = true;
   wayMove = Reversed(wayMove);
   myStatue = wayMove == WayMove::Left ? "NextPoint" : "PreviousPoint";
 }
@@ -415,22 +417,29 @@ bool AIVehicle::Think(const Node& node, Vec3 position, Vec3 heading, float dt) {
 }
 
 void AIVehicle::Move(Vec3 position, Vec3 heading, float dt) {
-  const float rate = wanted_ > speed_ ? acceleration : braking;
-  speed_ += std::clamp(wanted_ - speed_, -rate * dt, rate * dt);
+  auto* bike = gameObject().GetComponent<BikeControl>();
+  // Turning round, it first brakes on its lane to turning-round pace: swung round at speed, even
+  // the tightest circle would carry it wide of the road. A bike brakes on its own wheels, so its
+  // pace is the one it rides at.
+  const float pace = bike ? std::max(speed_, RiddenSpeed(heading)) : speed_;
+  if (pace <= 2 * turnRoundSpeed) slowing_to_turn_ = false;
+  const float wanted = slowing_to_turn_ ? std::min(wanted_, 2 * turnRoundSpeed) : wanted_;
+  const float rate = wanted > speed_ ? acceleration : braking;
+  speed_ += std::clamp(wanted - speed_, -rate * dt, rate * dt);
   // Turn toward the target no faster than the tightest circle allows at this speed.
   const float yaw = walker::YawOf(heading);
   float turn = walker::DeltaAngle(yaw, walker::YawOf(target_ - position, yaw));
   // A target straight behind reads as +180 and -180 by turns: keep turning the way it began.
   if (std::abs(turn) > 175 && last_turn_ != 0) turn = std::copysign(std::abs(turn), last_turn_);
   last_turn_ = turn;
+  // So it does for a target behind it, wherever that came from.
+  const bool slowing_to_turn =
+      slowing_to_turn_ || (std::abs(turn) > 90 && pace > 2 * turnRoundSpeed);
   // A bike turns and keeps its speed on its own wheels.
-  if (auto* bike = gameObject().GetComponent<BikeControl>()) {
-    bike->Steer(speed_, turn);
+  if (bike) {
+    bike->Steer(speed_, slowing_to_turn ? 0 : turn);
     return;
   }
-  // Turning round, it first brakes on its lane to turning-round pace: swung round at speed, even
-  // the tightest circle would carry it wide of the road.
-  const bool slowing_to_turn = std::abs(turn) > 90 && speed_ > 2 * turnRoundSpeed;
   const float max_turn =
       slowing_to_turn ? 0 : glm::degrees(std::max(speed_ / kMinTurnRadius, kMaxTurnRate) * dt);
   const float new_yaw = yaw + std::clamp(turn, -max_turn, max_turn);
@@ -438,6 +447,11 @@ void AIVehicle::Move(Vec3 position, Vec3 heading, float dt) {
   Vec3 moved = position + rotation * kVecForward * speed_ * dt;
   moved.y = GroundHeight(moved) + rideHeight;
   transform().SetPositionAndRotation(moved, rotation);
+}
+
+float AIVehicle::RiddenSpeed(Vec3 heading) const {
+  const auto* body = gameObject().GetComponent<Rigidbody>();
+  return body ? glm::dot(body->velocity(), heading) : speed_;
 }
 
 ARK_REGISTER_COMPONENT(AIVehicle, {

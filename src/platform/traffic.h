@@ -193,6 +193,8 @@ class AIVehicle : public Component {
   /// False when it does not drive on this step (it took its next point, turned back or left).
   bool Think(const Node& node, Vec3 position, Vec3 heading, float dt);
   void Move(Vec3 position, Vec3 heading, float dt);
+  /// How fast its body goes along `heading` [m/s].
+  float RiddenSpeed(Vec3 heading) const;
   void TakeLane();
   bool Advance();
   void ChooseExit(const Node& node);
@@ -230,8 +232,9 @@ class AIVehicle : public Component {
   float held_up_ = 0;             // how long it has stood waiting [s]
   bool blocked_by_player_ = false;
   bool lane_taken_ = false;
-  bool chase_leg_ = false;  // a chaser has reached its spawn node and heads for `nextNode`
-  bool turning_ = false;    // `nextNode` is the crossing road's point it turns onto
+  bool chase_leg_ = false;        // a chaser has reached its spawn node and heads for `nextNode`
+  bool turning_ = false;          // `nextNode` is the crossing road's point it turns onto
+  bool slowing_to_turn_ = false;  // its way reversed, it brakes on its lane before it turns
   WayMove turn_way_ = WayMove::Right;  // and the way it drives that road
   bool struck_last_step_ = false;
   bool knocked_ = false;  // struck, a plain body until it stands again

@@ -205,6 +205,19 @@ TEST(TrafficBikeTest, PutOffItsLaneOnAStraightItSteersBackWithoutWeaving) {
   EXPECT_LT(std::abs(bike.GetComponent<BikeControl>()->lean()), 1);
 }
 
+TEST(TrafficBikeTest, TurningBackAtSpeedItBrakesOnItsLaneBeforeItTurns) {
+  TrafficScene scene;
+  std::vector<Node*> road;
+  GameObject& bike = SpawnBike(scene, road, [](TrafficScene& s) { return Straight(s); });
+  GameObject& bay = scene.world().CreateObject("Bay");
+  bay.transform().SetPosition({0, 0, 120});
+  scene.manager().keepClear = {&bay};  // a task needs the road ahead: it turns back at speed
+  const Ride ride = Watch(scene, bike, road, false, 30);
+  EXPECT_GT(ride.way, 100);        // it rode there and back
+  EXPECT_LT(ride.furthest, 3.5f);  // swung round at riding speed: 4.7 m
+  EXPECT_FALSE(bike.GetComponent<BikeControl>()->isCrashed());
+}
+
 TEST(TrafficBikeTest, AStruckBikeThrowsItsRiderFallsAndLeavesTheRoadLater) {
   TrafficScene scene;
   std::vector<Node*> road;
