@@ -81,7 +81,7 @@ void AIVehicle::OnDisable() {
 
 void AIVehicle::OnEnable() {
   Driving()[&world()].push_back(this);
-  blocking_ = Layers::GetMask({"Player", "Animal", "Vehicle", "Pedestrian"});
+  blocking_ = Layers::GetMask({"Player", "Animal", "Vehicle"});
   ground_ = Layers::GetMask({"Ground", "Road"});
   strikers_ = Layers::GetMask({"Player"});
   ground_age_ = 0;
@@ -228,15 +228,16 @@ float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading, bool sweep, float d
     return clear_ahead_;
   }
   const Vec3 front = position + kVecUp * 0.3f + heading * (bodyLength * 0.5f + 0.1f);
-  float clear = lookAhead;
   blocked_by_player_ = false;
+  const InLane in_lane = NearestInLane(front, heading);
+  // Pedestrians have no bodies: the crowd knows where they walk, and it stops short of that.
+  float clear = std::min(lookAhead, in_lane.walker);
   clear_ahead_ = clear;
-  const float nearest = NearestInLane(front, heading);
-  if (nearest >= lookAhead) return clear;
+  if (in_lane.body >= clear) return clear;
   Physics& physics = Physics::Get(world());
   // Pressed against something, the rays would start inside it and miss it.
-  if (nearest <= kBumperReach)
-    for (Collider* touching : physics.OverlapSphere(front, kBumperReach, blocking_, true))
+  if (in_lane.body <= kBumperReach)
+    for (Collider* touching : physics.OverlapSphere(front, kBumperReach, blocking_, false))
       if (!touching->transform().IsChildOf(transform())) {
         blocked_by_player_ = IsPlayer(*touching);
         clear_ahead_ = 0;
@@ -244,8 +245,8 @@ float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading, bool sweep, float d
       }
   for (float side : {-kLaneSweepHalfWidth * 0.8f, 0.0f, kLaneSweepHalfWidth * 0.8f}) {
     RaycastHit hit;
-    // Pedestrians are triggers: nothing runs into them, but traffic stops for them.
-    if (!physics.Raycast(front + RightOf(heading) * side, heading, hit, lookAhead, blocking_, true))
+    if (!physics.Raycast(front + RightOf(heading) * side, heading, hit, lookAhead, blocking_,
+                         false))
       continue;
     if (hit.collider->transform().IsChildOf(transform()) || hit.distance >= clear) continue;
     clear = hit.distance;
@@ -255,18 +256,21 @@ float AIVehicle::ClearRoadAhead(Vec3 position, Vec3 heading, bool sweep, float d
   return clear;
 }
 
-float AIVehicle::NearestInLane(Vec3 front, Vec3 heading) const {
+AIVehicle::InLane AIVehicle::NearestInLane(Vec3 front, Vec3 heading) const {
+  constexpr float kNone = std::numeric_limits<float>::infinity();
   AIContoller* traffic = AIContoller::manager;
-  if (!traffic) return 0;  // nothing known about the road: look
+  if (!traffic) return {0, kNone};  // nothing known about the road: look
   const Vec3 right = RightOf(heading);
-  float nearest = std::numeric_limits<float>::infinity();
+  InLane nearest{kNone, kNone};
   for (const AIContoller::Mover& mover : traffic->Movers()) {
     if (mover.object == &gameObject()) continue;
     const Vec3 offset = walker::Flat(mover.position - front);
     const float along = glm::dot(offset, heading);
-    if (along > -mover.reach && along < lookAhead + mover.reach &&
-        std::abs(glm::dot(offset, right)) < kLaneSweepHalfWidth + mover.reach)
-      nearest = std::min(nearest, std::max(0.0f, along - mover.reach));
+    if (along <= -mover.reach || along >= lookAhead + mover.reach ||
+        std::abs(glm::dot(offset, right)) >= kLaneSweepHalfWidth + mover.reach)
+      continue;
+    float& kind = mover.object ? nearest.body : nearest.walker;
+    kind = std::min(kind, std::max(0.0f, along - mover.reach));
   }
   return nearest;
 }

@@ -14,8 +14,9 @@
 //
 // Driving: a traffic vehicle is a kinematic body moved along its lane in fixed steps; a motorbike
 // is a dynamic body that its BikeControl rides the same way. It cruises at `cruiseSpeed`, slows
-// for bends ahead, brakes for anything solid in its lane ahead (a vehicle, a pedestrian, an
-// animal, the player) and waits at a WaysControl junction until the junction lets it through.
+// for bends ahead, brakes for anything in its lane ahead (a vehicle, an animal, the player, found
+// by rays; a pedestrian, where the crowd walks it) and waits at a WaysControl junction until the
+// junction lets it through.
 // Struck by a moving body it stops where it is and waits for the road to clear.
 
 #include <cstddef>
@@ -201,8 +202,13 @@ class AIVehicle : public Component {
   void TurnRound();
   void TurnBack();
   bool KeepClearAhead(Vec3 position, Vec3 travel) const;
-  /// How far ahead the nearest of the manager's movers near its lane may reach back to [m].
-  float NearestInLane(Vec3 front, Vec3 heading) const;
+  /// How far ahead the nearest of the manager's movers near its lane may reach back to [m]:
+  /// those with bodies (the rays find where they are) and the pedestrians.
+  struct InLane {
+    float body;
+    float walker;
+  };
+  InLane NearestInLane(Vec3 front, Vec3 heading) const;
   Vec3 Target(const Node& node, Vec3 travel) const;
   const Node* After(const Node& node) const;
   float CornerSpeed(float turn) const;
@@ -243,7 +249,8 @@ class AIVehicle : public Component {
 
 /// A pedestrian: walks from one random point of its navigation area to the next, steered round
 /// other pedestrians by the world's crowd, and sets "InputMagnitude" on its animators (the walk
-/// cycle) to its pace. Spawned off its area, it first walks to the nearest part of it.
+/// cycle) to its pace. Spawned off its area, it first walks to the nearest part of it. It has no
+/// body or collider: traffic brakes for it where the crowd says it walks.
 class Pedestrian : public Component {
  public:
   std::string area = "Sidewalk";

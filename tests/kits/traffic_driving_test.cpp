@@ -7,6 +7,7 @@
 
 #include "platform/game_object.h"
 #include "platform/layers.h"
+#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/traffic.h"
 #include "platform/transform.h"
@@ -95,6 +96,29 @@ TEST(TrafficDrivingTest, BrakesToAStopShortOfThePlayer) {
   scene.Run(1);
   EXPECT_FALSE(car.activeSelf());
   EXPECT_EQ(scene.manager().currentVehicles, 0);
+}
+
+TEST(TrafficDrivingTest, BrakesToAStopShortOfAPedestrianInItsLane) {
+  TrafficScene scene;
+  const std::vector<Node*> road = Straight(scene);
+  Navigation::Get(scene.world()).Build();
+  GameObject& man = scene.world().CreateObject("Walker");
+  man.SetActive(false);
+  man.transform().SetPosition({0.5f, 0, 60});
+  auto& walker = man.AddComponent<class Pedestrian>();
+  walker.walkSpeed = 0.05f;  // standing about in the road
+  walker.wanderRadius = 0.5f;
+  man.SetActive(true);
+  CreateAI& spawner = QuietSpawner(scene);
+  GameObject& car = SpawnAt(spawner, *road[0]);
+  const auto& driver = *car.GetComponent<AIVehicle>();
+  scene.Run(3);  // under way
+  for (int i = 0; i < static_cast<int>(10 / kStep) && driver.speed() > 0.05f; ++i)
+    scene.world().Step(kStep);
+  const float gap = man.transform().position().z - (car.transform().position().z + 4.5f / 2);
+  EXPECT_NEAR(driver.speed(), 0, 0.05f);
+  EXPECT_GT(gap, 1);
+  EXPECT_LT(gap, 6);
 }
 
 TEST(TrafficDrivingTest, QueuesBehindTheVehicleAhead) {

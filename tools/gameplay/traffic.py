@@ -223,10 +223,7 @@ def pedestrian(name, shirt, trousers, height):
             hinge("ArmLeft", -0.27 * s, hips + 0.58 * s, (0.11 * s, 0.6 * s, 0.11 * s), shirt, -1),
             hinge("ArmRight", 0.27 * s, hips + 0.58 * s, (0.11 * s, 0.6 * s, 0.11 * s), shirt, 1)]
     return {"name": name, "layer": "Pedestrian",
-            "components": [{"type": "CapsuleCollider", "fields": {
-                               "isTrigger": True, "radius": 0.3, "height": height,
-                               "center": [0, height / 2, 0]}},
-                           {"type": "Pedestrian", "fields": {"area": "Sidewalk"}},
+            "components": [{"type": "Pedestrian", "fields": {"area": "Sidewalk"}},
                            {"type": "DestroyGameObject", "fields": {"human": True,
                                                                     "myRoot": "."}}],
             "children": body}
