@@ -36,7 +36,7 @@ float FlatDistance(Vec3 a, Vec3 b) {
 }
 
 constexpr int kGroundProbeSteps = 12;     // fixed steps between two looks at the road's height
-constexpr int kThinkSteps = 3;            // fixed steps between two looks at its way
+constexpr int kThinkSteps = 2;            // fixed steps between two looks at its way
 constexpr int kSweepThinks = 2;           // looks at its way between two sweeps of the lane ahead
 constexpr float kStrikeReach = 12;        // only the player this near can strike a vehicle [m]
 constexpr float kLaneSweepHalfWidth = 1;  // the rays ahead spread this far either side [m]
