@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/game_object.h"
+#include "platform/layers.h"
 #include "platform/physics.h"
 #include "platform/traffic.h"
 #include "platform/transform.h"
@@ -28,6 +30,8 @@ AudioClip Cry(const std::string& name) {
 // A bike heading +Z with a two-part rider: a kinematic torso (the force point, with the voice)
 // and a kinematic arm below it, their colliders off while riding.
 struct Bike {
+  // The traffic driver on the bike asks for the game's layers by name.
+  bool layers = Layers::LoadFile(std::string(ARK_CONTENT_DIR) + "/layers.json");
   World world;
   GameObject& bike = world.CreateObject("Bike");
   GameObject& rider = world.CreateObject("Rider", &bike.transform());
