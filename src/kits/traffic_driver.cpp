@@ -89,6 +89,7 @@ void AIVehicle::OnEnable() {
   think_age_ = 0;
   wanted_ = 0;
   slowing_to_turn_ = false;
+  bike_ = gameObject().GetComponent<BikeControl>();
   speed_ = 0;
   hit_timer_ = 0;
   lane_taken_ = false;
@@ -421,7 +422,7 @@ bool AIVehicle::Think(const Node& node, Vec3 position, Vec3 heading, float dt) {
 }
 
 void AIVehicle::Move(Vec3 position, Vec3 heading, float dt) {
-  auto* bike = gameObject().GetComponent<BikeControl>();
+  BikeControl* bike = bike_.get();
   // Turning round, it first brakes on its lane to turning-round pace: swung round at speed, even
   // the tightest circle would carry it wide of the road. A bike brakes on its own wheels, so its
   // pace is the one it rides at.

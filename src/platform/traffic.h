@@ -31,6 +31,7 @@
 namespace ark {
 
 class Animator;
+class BikeControl;
 class Rigidbody;
 
 enum class VehicleStatus : std::int32_t {
@@ -241,6 +242,7 @@ class AIVehicle : public Component {
   bool chase_leg_ = false;        // a chaser has reached its spawn node and heads for `nextNode`
   bool turning_ = false;          // `nextNode` is the crossing road's point it turns onto
   bool slowing_to_turn_ = false;  // its way reversed, it brakes on its lane before it turns
+  Handle<BikeControl> bike_;      // a motorbike's own wheels, as of switching on
   WayMove turn_way_ = WayMove::Right;  // and the way it drives that road
   bool struck_last_step_ = false;
   bool knocked_ = false;  // struck, a plain body until it stands again
